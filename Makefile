@@ -1,0 +1,39 @@
+# The front door. `make run` starts the calculator, `make test` runs the whole suite.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all run test bench sanitize format screenshots clean
+
+all:
+	@tools/check_prereqs.sh run
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+run: all
+	@if [ -x build/default/bin/lumosim ]; then \
+	  cd build/default/machine && exec ../bin/lumosim; \
+	else echo "lumosim is not built yet: the calculator is still to come"; fi
+
+test:
+	@tools/check_prereqs.sh test
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS)
+
+sanitize:
+	@tools/check_prereqs.sh test
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench:
+	@tools/check_prereqs.sh bench
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+format:
+	find core decimal screen cards translator platform tools tests bench \
+	  -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

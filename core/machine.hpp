@@ -1,0 +1,93 @@
+// The machine-state record: everything the emulated calculator is, in one plain struct that
+// the program owns and passes by reference (each test builds its own).
+//
+//   registers   M A R B B/ C C/ D D/ E E/ F F/ (the register table, in this order) and R/
+//   program     steps 1 to 120 (index 0 unused), each 0 to 3 code-page-437 characters
+//   pointers    step pointer, character index, highest step, listing pointer, jump return
+//   switches    the texts "ON"/"OFF", "ON"/"OFF", "LOCK"/"UNLOCK", as shown and saved
+//
+// Booleans derived from the switches before each key: unlocked, recording, second_half.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace lumo {
+
+class Platform;
+
+enum RegisterIndex {
+    reg_m, reg_a, reg_r, reg_b, reg_b_split, reg_c, reg_c_split,
+    reg_d, reg_d_split, reg_e, reg_e_split, reg_f, reg_f_split,
+    register_count
+};
+inline constexpr std::array<const char*, register_count> register_names = {
+    "M", "A", "R", "B", "B/", "C", "C/", "D", "D/", "E", "E/", "F", "F/"};
+
+inline constexpr int step_count = 120;
+inline constexpr int tape_width = 28;
+
+struct DigitSlot {
+    std::string digit;
+    bool point = false;
+};
+
+struct Machine {
+    Platform* pf = nullptr;
+
+    std::array<std::string, register_count> reg{
+        "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+    std::string r_split = "0";  // R/, exchanged with D/ by RS and never shown
+
+    std::array<std::string, step_count + 1> steps{};  // steps[1] .. steps[120]
+
+    int step_pointer = 0;
+    int character_index = 0;
+    int highest_step = 0;
+    bool long_program = false;
+    bool running = false;
+    int decimal_setting = 2;
+    std::string capacity = "100000000000000000000";
+    std::string record_switch = "OFF";
+    std::string program_switch = "OFF";
+    std::string keyboard_lock = "UNLOCK";
+    bool unlocked = true, recording = false, second_half = false;
+
+    std::string instruction_buffer;
+    std::string entry_digits;
+    std::string entry_sign;
+    bool point_typed = false, new_number = true, first_point = false, continue_flag = false;
+
+    std::string tape_line = std::string(tape_width, ' ');
+    int listing_pointer = 0;
+    int jump_return = 0;
+    int error_code = 0;
+    double run_timer = 0;
+
+    std::array<std::string, 26> screen_map{};  // rows 1 to 25 of lumo.asc (index 0 unused)
+    std::string layout_pattern = std::string(24, '#');
+    std::array<DigitSlot, 12> digit_slots{};  // slots 1 to 11 (index 0 unused)
+
+    bool mouse_presence_settled = false, mouse_present = false;
+
+    std::FILE* print_file = nullptr;  // lumo.prn, appended
+    std::FILE* trace_file = nullptr;  // lumodbg.prn, appended
+    bool ended = false;               // shut down: the main loop returns
+};
+
+// Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.
+bool is_register_free(const Machine& m, const std::string& name);
+// Capacity = 10 to the power (22 - decimal setting).
+void recompute_capacity(Machine& m);
+// The text of step n; an argument_fault for n outside 1 to 120.
+std::string& step_at(Machine& m, int n);
+// The three booleans from the switch texts.
+void derive_switches(Machine& m);
+
+// lumo.prn and lumodbg.prn in the current folder, opened for appending; false when either
+// could not be opened (that file pointer stays null and the tape only shows on the screen).
+bool open_print_files(Machine& m);
+void close_print_files(Machine& m);
+
+}  // namespace lumo

@@ -1,0 +1,57 @@
+#include "platform/headless.hpp"
+
+#include <cmath>
+
+namespace lumo {
+
+void HeadlessPlatform::present(bool) { ++presents; }
+
+std::string HeadlessPlatform::read_key() {
+    if (keys.empty()) return "";
+    std::string k = keys.front();
+    keys.pop_front();
+    return k;
+}
+
+bool HeadlessPlatform::key_waiting() { return !keys.empty(); }
+
+bool HeadlessPlatform::ask_for_input() {
+    std::size_t before = keys.size() + mouse_script.size();
+    return refill && refill() && keys.size() + mouse_script.size() > before;
+}
+
+std::string HeadlessPlatform::wait_key() {
+    while (keys.empty()) {
+        if (!ask_for_input()) throw InputExhausted{"a key"};
+    }
+    return read_key();
+}
+
+void HeadlessPlatform::wait_for_input(int) {
+    if (!keys.empty() || !mouse_script.empty()) return;
+    if (!ask_for_input()) throw InputExhausted{"a key or a click"};
+}
+
+double HeadlessPlatform::time_of_day() { return std::fmod(clock, 86400.0); }
+
+void HeadlessPlatform::sleep(double seconds) {
+    if (seconds > 0) clock += seconds;
+}
+
+void HeadlessPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
+    if (ax == 3 && !mouse_script.empty()) {
+        MouseSample s = mouse_script.front();
+        mouse_script.pop_front();
+        mouse.move_to_cell(s.row, s.col);
+        mouse.held = s.buttons;
+        mouse.pressed = s.buttons;
+    }
+    mouse.call(ax, bx, cx, dx);
+}
+
+int HeadlessPlatform::run_command(const std::string& command_line) {
+    commands_run.push_back(command_line);
+    return command_status;
+}
+
+}  // namespace lumo

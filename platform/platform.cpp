@@ -1,0 +1,25 @@
+#include "platform/platform.hpp"
+
+namespace lumo {
+
+void Platform::put_cell(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+    if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) return;
+    video[offset(row, col)] = ch;
+    video[offset(row, col) + 1] = attr;
+}
+
+void Platform::print(const std::string& cp437) {
+    for (char c : cp437) {
+        if (print_row > screen_rows) return;
+        put_cell(print_row, print_col, static_cast<std::uint8_t>(c), current_attr());
+        if (++print_col > screen_cols) print_col = 1, ++print_row;
+    }
+}
+
+void Platform::cls() {
+    for (int r = 1; r <= screen_rows; ++r)
+        for (int c = 1; c <= screen_cols; ++c) put_cell(r, c, ' ', current_attr());
+    locate(1, 1);
+}
+
+}  // namespace lumo

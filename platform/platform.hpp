@@ -1,0 +1,96 @@
+// The one door to the platform: what the DOS machine and its runtime gave the programs.
+//
+// Platform holds the text screen memory (4000 bytes, character then attribute for each cell,
+// row by row, rows and columns from 1), the hardware cursor, and the runtime's current colours
+// and print position (COLOR, LOCATE, PRINT, CLS). The back ends provide the rest: keyboard,
+// mouse driver, speaker, clock, sleeping and running an editor.
+//
+//   TerminalPlatform (terminal.hpp)  draws the screen memory in a terminal with ncursesw.
+//   HeadlessPlatform (headless.hpp)  for tests and lumokeys: scripted input, a fake clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace lumo {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_cols = 80;
+inline constexpr int screen_bytes = screen_rows * screen_cols * 2;
+
+// Scan codes of the two-byte keys: read_key gives "\0" followed by the code.
+inline constexpr int scan_up = 72;
+inline constexpr int scan_down = 80;
+inline constexpr int scan_left = 75;
+inline constexpr int scan_right = 77;
+inline constexpr int scan_end = 79;
+inline constexpr int scan_ins = 82;
+inline constexpr int scan_del = 83;
+
+inline std::string two_byte_key(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+}
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- text screen memory and cursor (plain state; back ends draw it) ---
+    std::array<std::uint8_t, screen_bytes> video{};
+    int cursor_row = 1, cursor_col = 1;  // hardware cursor cell
+    bool cursor_visible = false;
+    int cursor_start = 6, cursor_end = 7;  // scan lines of the cursor shape
+
+    static int offset(int row, int col) { return (row - 1) * 160 + (col - 1) * 2; }
+    std::uint8_t char_at(int row, int col) const { return video[offset(row, col)]; }
+    std::uint8_t attr_at(int row, int col) const { return video[offset(row, col) + 1]; }
+    void put_cell(int row, int col, std::uint8_t ch, std::uint8_t attr);
+
+    // --- the runtime's text output: current colours and print position ---
+    int fg = 7, bg = 0;
+    int print_row = 1, print_col = 1;
+    void color(int foreground, int background) { fg = foreground, bg = background; }
+    std::uint8_t current_attr() const { return static_cast<std::uint8_t>(bg * 16 + fg); }
+    void locate(int row, int col) { print_row = row, print_col = col; }
+    // Writes code-page-437 text at the print position in the current colours; never scrolls
+    // (writing stops at the end of row 25).
+    void print(const std::string& cp437);
+    void cls();  // every cell a blank in the current colours; print position 1, 1
+    void set_cursor(int row, int col, bool visible) {
+        cursor_row = row, cursor_col = col, cursor_visible = visible;
+    }
+
+    // --- back end services ---
+    // Shows what changed in screen memory. now = true after a handled key; otherwise a back
+    // end may hold the frame back to keep to its refresh rate.
+    virtual void present(bool now) = 0;
+
+    // Keyboard: "" when no key, one character, or "\0" + scan code for the two-byte keys.
+    virtual std::string read_key() = 0;
+    virtual bool key_waiting() = 0;
+    virtual std::string wait_key() = 0;
+    // Waits at most max_ms for input to arrive; loops that poll call it so that waiting
+    // costs no processor time.
+    virtual void wait_for_input(int max_ms) = 0;
+
+    virtual void beep() = 0;
+    virtual void tone(double hz, double seconds) = 0;
+
+    // Time of day in seconds since midnight.
+    virtual double time_of_day() = 0;
+    // Waits the given seconds (the pause of the screen layer), keeping the screen shown.
+    // Mouse presses that begin and end inside the wait are not seen afterwards.
+    virtual void sleep(double seconds) = 0;
+
+    // Mouse driver: whether one is installed (the interrupt-vector test), and the call with
+    // AX, BX, CX, DX passed in and given back. Positions are in points, 8 per cell.
+    virtual bool mouse_driver_installed() = 0;
+    virtual void mouse_interrupt(int& ax, int& bx, int& cx, int& dx) = 0;
+
+    // Runs an external command line (the EDIT commands) and waits for it to end; returns
+    // its exit status, or -1 when it could not be started.
+    virtual int run_command(const std::string& command_line) = 0;
+};
+
+}  // namespace lumo

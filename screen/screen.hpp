@@ -1,0 +1,55 @@
+// The screen layer over the machine's picture: picture files, screen save and restore, the
+// live fields (status line, lights, timer, tape paper), the card dialog's drawings, pause,
+// the mouse layer and screen map, the field editor and the fixed-width text helpers.
+//
+// Cells are (row, column) from (1, 1). Every drawing sets the colours it writes in and leaves
+// the platform's current colours at 7 on 0, except show_status_line (15 on 0) and
+// draw_dialog_box (7 on 1). colour_area never touches them.
+#pragma once
+
+#include <string>
+
+#include "core/machine.hpp"
+
+namespace lumo {
+
+// --- pictures and the screen save (files of a 7-byte header and 4000 bytes) ---
+void load_picture(Machine& m, const std::string& file);
+void save_screen(Machine& m);     // mouse hidden, screen to lumo.$$$
+void restore_screen(Machine& m);  // lumo.$$$ back on the screen and deleted, mouse shown
+
+// --- fields and drawings ---
+void colour_area(Machine& m, int top, int bottom, int left, int right, int attribute);
+void show_status_line(Machine& m);
+void set_ready_light(Machine& m, bool bright);
+void set_error_light(Machine& m, bool bright);  // bright also stops a running program
+void show_run_timer(Machine& m);
+void blank_tape_area(Machine& m);
+void draw_card_picture(Machine& m);
+void draw_dialog_box(Machine& m, const std::string& title);
+void pause(Machine& m, double seconds);
+
+// --- mouse layer ---
+struct MouseStatus {
+    int row = 1, col = 1;
+    bool left = false, right = false;
+};
+void mouse_call(Machine& m, int& ax, int& bx, int& cx, int& dx);
+void mouse_reset(Machine& m);
+void mouse_show(Machine& m);
+void mouse_hide(Machine& m);
+MouseStatus mouse_status(Machine& m);
+void mouse_move_to(Machine& m, int row, int col);
+
+// --- the screen map (lumo.asc) ---
+void read_screen_map(Machine& m, const std::string& file);
+// The key character of a cell: the map character, or "" past the end of the map row.
+std::string key_at(const Machine& m, int row, int col);
+
+// --- field editor and text helpers ---
+void edit_field(Machine& m, std::string& text, int row, int col, int length);
+std::string right_align(const std::string& text, int n);
+std::string left_align(const std::string& text, int n);
+std::string zero_pad(int v, int n);
+
+}  // namespace lumo
