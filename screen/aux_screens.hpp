@@ -16,6 +16,20 @@ void read_settings(Machine& m, const std::string& file = "lumo.inf");
 // Writes lumo.inf; false (with errno set) when it could not be written.
 bool save_settings(Machine& m, const std::string& file = "lumo.inf");
 
+// The number at the start of a text, as lumo.inf and the card number field are read: blanks
+// ignored, an optional sign, digits and one point, ending at the first character that cannot
+// belong to it; rounded to the nearest whole number, a half to the even neighbour; 0 when
+// there is no number. Saturates at plus or minus 999999999.
+long whole_number_of(const std::string& text);
+
+// Replaces a file with the bytes through a temporary file in the same folder, renamed over it
+// only once complete and on disk; false (errno set, the old file untouched) when that fails.
+bool replace_file(const std::string& path, const std::string& bytes);
+
+// Loads the picture of an auxiliary screen opened by save_screen; when it cannot be loaded,
+// the saved screen comes back first and a machine_fault follows.
+void load_aux_picture(Machine& m, const std::string& file);
+
 void show_memory_screen(Machine& m);  // "@"
 void show_help(Machine& m);           // "\"
 void edit_card_index(Machine& m);     // "#"

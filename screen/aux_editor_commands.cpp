@@ -1,0 +1,70 @@
+// The command-panel entries that hand files to the text editor, and the one that empties
+// the print files. The editor's outcome is not looked at.
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "screen/aux_screens.hpp"
+#include "screen/screen.hpp"
+
+namespace lumo {
+
+namespace {
+
+const char* const print_file_name = "lumo.prn";
+const char* const trace_file_name = "lumodbg.prn";
+
+// A print file that cannot be opened leaves the tape on the screen only; one beep says so.
+void reopen_print_files(Machine& m) {
+    if (!open_print_files(m)) m.pf->beep();
+}
+
+// A file that cannot be deleted is at least emptied, so that the next line starts it anew.
+void delete_or_empty(const char* name) {
+    if (std::remove(name) == 0 || errno == ENOENT) return;
+    if (std::FILE* f = std::fopen(name, "wb")) std::fclose(f);
+}
+
+void run_editor(Machine& m, int row, const std::string& command_line) {
+    save_screen(m);
+    colour_area(m, row, row, 61, 74, 7);
+    m.pf->present(true);
+    m.pf->run_command(command_line);
+    restore_screen(m);
+    m.pf->present(true);
+}
+
+}  // namespace
+
+void edit_card_index(Machine& m) {
+    run_editor(m, 5, "EDIT schede\\index");
+}
+
+void view_print_files(Machine& m) {
+    close_print_files(m);
+    try {
+        run_editor(m, 6, "EDIT lumo.prn lumodbg.prn");
+    } catch (...) {
+        reopen_print_files(m);
+        throw;
+    }
+    reopen_print_files(m);
+}
+
+void clear_print_files(Machine& m) {
+    close_print_files(m);
+    colour_area(m, 7, 7, 61, 74, 7);
+    m.pf->present(true);
+    delete_or_empty(print_file_name);
+    delete_or_empty(trace_file_name);
+    mouse_hide(m);
+    blank_tape_area(m);
+    mouse_show(m);
+    m.pf->beep();
+    reopen_print_files(m);
+    colour_area(m, 7, 7, 61, 74, 113);
+    m.pf->present(true);
+}
+
+}  // namespace lumo

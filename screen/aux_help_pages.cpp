@@ -1,0 +1,74 @@
+// The seven help pages (key "\"): turned with the arrows in the corner cells, closed with a
+// key or the close spot. A held button turns a page about every 0.3 s.
+#include <string>
+
+#include "platform/platform.hpp"
+#include "screen/aux_screens.hpp"
+#include "screen/screen.hpp"
+
+namespace lumo {
+
+namespace {
+
+constexpr int first_page = 1;
+constexpr int last_page = 7;
+constexpr std::uint8_t up_arrow = 24;
+constexpr std::uint8_t down_arrow = 25;
+constexpr int poll_ms = 10;
+constexpr double turn_pause_s = 0.3;
+
+std::string page_file(int page) {
+    return "schermi/lumohlp" + std::to_string(page).substr(std::to_string(page).size() - 1) +
+           ".bld";
+}
+
+// What one pass of watching found.
+enum class HelpEvent { none, close, previous, next };
+
+// An arrow corner turns the page only while the picture shows the arrow there.
+HelpEvent watch_once(Machine& m) {
+    if (m.pf->key_waiting()) {
+        m.pf->read_key();
+        return HelpEvent::close;
+    }
+    MouseStatus s = mouse_status(m);
+    if (!s.left) return HelpEvent::none;
+    if (s.row == 1 && s.col == 79) return HelpEvent::close;
+    if (s.row == 2 && s.col == 80 && m.pf->char_at(2, 80) == up_arrow) return HelpEvent::previous;
+    if (s.row == 25 && s.col == 80 && m.pf->char_at(25, 80) == down_arrow) return HelpEvent::next;
+    return HelpEvent::none;
+}
+
+HelpEvent wait_for_event(Machine& m) {
+    for (;;) {
+        HelpEvent e = watch_once(m);
+        if (e != HelpEvent::none) return e;
+        m.pf->present(false);
+        m.pf->wait_for_input(poll_ms);
+    }
+}
+
+}  // namespace
+
+void show_help(Machine& m) {
+    int page = first_page;
+    save_screen(m);
+    colour_area(m, 4, 4, 61, 75, 7);
+    for (;;) {
+        load_aux_picture(m, page_file(page));
+        mouse_show(m);
+        m.pf->present(true);
+        HelpEvent e = wait_for_event(m);
+        if (e == HelpEvent::close) break;
+        // At either end the same page is loaded again.
+        if (e == HelpEvent::previous && page > first_page) --page;
+        if (e == HelpEvent::next && page < last_page) ++page;
+        mouse_hide(m);
+        pause(m, turn_pause_s);
+    }
+    mouse_hide(m);
+    restore_screen(m);
+    m.pf->present(true);
+}
+
+}  // namespace lumo

@@ -1,0 +1,91 @@
+// The memory screen (key "@"): every register and all 120 steps at once, over the picture
+// schermi/lumomem.bld, until a key or a click on the close spot.
+#include <string>
+
+#include "platform/fault.hpp"
+#include "platform/platform.hpp"
+#include "screen/aux_screens.hpp"
+#include "screen/screen.hpp"
+
+namespace lumo {
+
+namespace {
+
+constexpr int register_col = 10;
+constexpr std::size_t register_width = 22;
+constexpr int steps_per_column = 24;
+constexpr int poll_ms = 10;
+
+// Screen rows of the registers, in the order of the register table.
+constexpr std::array<int, register_count> register_rows = {3,  5,  7,  9,  10, 11, 12,
+                                                           13, 14, 15, 16, 17, 18};
+
+// The register text as it stands, blanks after it, cut at 22 cells.
+std::string register_cells(const std::string& text) {
+    std::string cells = text.substr(0, register_width);
+    cells.resize(register_width, ' ');
+    return cells;
+}
+
+void show_registers(Machine& m) {
+    m.pf->color(15, 1);
+    for (std::size_t r = 0; r < register_count; ++r) {
+        m.pf->locate(register_rows[r], register_col);
+        m.pf->print(register_cells(m.reg[r]));
+    }
+    m.pf->locate(24, 3);
+    m.pf->print("Instruction Pointer : " + zero_pad(m.step_pointer, 3));
+}
+
+// Steps 24 (j - 1) + i at row i of column block j, block j at screen column 9 j + 29.
+void show_steps(Machine& m) {
+    m.pf->color(4, 7);
+    for (int s = 1; s <= step_count; ++s) {
+        int block = (s - 1) / steps_per_column + 1;
+        m.pf->locate((s - 1) % steps_per_column + 1, 9 * block + 29);
+        m.pf->print(right_align(m.steps[static_cast<std::size_t>(s)], 3));
+    }
+}
+
+bool close_spot_clicked(Machine& m) {
+    MouseStatus s = mouse_status(m);
+    return s.left && s.row == 1 && s.col == 79;
+}
+
+}  // namespace
+
+// A picture that cannot be shown gives the main screen back before the fault goes on.
+void load_aux_picture(Machine& m, const std::string& file) {
+    try {
+        load_picture(m, file);
+    } catch (const std::exception& e) {
+        restore_screen(m);
+        m.pf->present(true);
+        raise_machine_fault(std::string("auxiliary screen not shown: ") + e.what());
+    }
+}
+
+void show_memory_screen(Machine& m) {
+    save_screen(m);
+    colour_area(m, 3, 3, 61, 75, 7);
+    load_aux_picture(m, "schermi/lumomem.bld");
+    show_registers(m);
+    show_steps(m);
+    m.pf->color(7, 0);
+    mouse_show(m);
+    m.pf->present(true);
+    for (;;) {
+        if (m.pf->key_waiting()) {
+            m.pf->read_key();
+            break;
+        }
+        if (close_spot_clicked(m)) break;
+        m.pf->present(false);
+        m.pf->wait_for_input(poll_ms);
+    }
+    mouse_hide(m);
+    restore_screen(m);
+    m.pf->present(true);
+}
+
+}  // namespace lumo

@@ -1,0 +1,114 @@
+// lumo.inf: the decimal setting and the three switch texts, carried from one run to the next.
+//
+//    2 \r\n       the setting between blanks ("-" instead of the first blank when negative)
+//   OFF\r\n       record switch text, as shown
+//   OFF\r\n       program switch text
+//   UNLOCK\r\n    keyboard lock text
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "screen/aux_screens.hpp"
+
+namespace lumo {
+
+namespace {
+
+constexpr int lowest_setting = 0;
+constexpr int highest_setting = 15;
+
+// Up to `wanted` lines; a line ends at LF, and a CR before it is dropped.
+std::vector<std::string> first_lines(const std::string& file, std::size_t wanted) {
+    std::vector<std::string> lines;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return lines;
+    std::string line;
+    bool open_line = false;
+    int c;
+    while (lines.size() < wanted && (c = std::fgetc(f)) != EOF) {
+        open_line = true;
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        line.clear();
+        open_line = false;
+    }
+    if (open_line && lines.size() < wanted) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    std::fclose(f);
+    return lines;
+}
+
+std::string setting_text(int setting) {
+    std::string digits = std::to_string(setting < 0 ? -static_cast<long>(setting) : setting);
+    return (setting < 0 ? "-" : " ") + digits + " ";
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, const std::string& bytes) {
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) ok = false, saved = errno;
+    // mkstemp makes the file private; a card or lumo.inf is an ordinary file.
+    if (ok) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(temp.c_str(), 0666 & ~mask);
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, saved = errno;
+    if (!ok) {
+        std::remove(temp.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
+void read_settings(Machine& m, const std::string& file) {
+    std::vector<std::string> lines = first_lines(file, 4);
+    m.decimal_setting = 2;
+    m.record_switch = "OFF";
+    m.program_switch = "OFF";
+    m.keyboard_lock = "UNLOCK";
+    if (lines.size() > 0) {
+        long setting = whole_number_of(lines[0]);
+        if (setting < lowest_setting) setting = lowest_setting;
+        if (setting > highest_setting) setting = highest_setting;
+        m.decimal_setting = static_cast<int>(setting);
+    }
+    if (lines.size() > 1) m.record_switch = lines[1];
+    if (lines.size() > 2) m.program_switch = lines[2];
+    if (lines.size() > 3) m.keyboard_lock = lines[3];
+}
+
+bool save_settings(Machine& m, const std::string& file) {
+    std::string bytes = setting_text(m.decimal_setting) + "\r\n" + m.record_switch + "\r\n" +
+                        m.program_switch + "\r\n" + m.keyboard_lock + "\r\n";
+    return replace_file(file, bytes);
+}
+
+}  // namespace lumo
