@@ -7,7 +7,7 @@ set -euo pipefail
 common="g++ cmake make pkg-config libncurses-dev python3"
 case "${1:-test}" in
   run)   wanted="$common" ;;
-  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd" ;;
+  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux" ;;
   bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev" ;;
   *)     echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
