@@ -70,10 +70,13 @@ struct Machine {
     std::array<DigitSlot, 12> digit_slots{};  // slots 1 to 11 (index 0 unused)
 
     bool mouse_presence_settled = false, mouse_present = false;
+    // The image of the last save_screen, kept until restore_screen in case lumo.$$$ is lost.
+    std::string saved_screen;
 
     std::FILE* print_file = nullptr;  // lumo.prn, appended
     std::FILE* trace_file = nullptr;  // lumodbg.prn, appended
     bool ended = false;               // shut down: the main loop returns
+    int settings_errno = 0;           // why lumo.inf could not be written at shutdown, or 0
 };
 
 // Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.

@@ -42,7 +42,10 @@ MouseStatus mouse_status(Machine& m);
 void mouse_move_to(Machine& m, int row, int col);
 
 // --- the screen map (lumo.asc) ---
-void read_screen_map(Machine& m, const std::string& file);
+// Replaces the map with the first 25 lines of the file and returns how many lines it gave
+// (rows past them are left empty, and start-up may warn); a file that cannot be read or
+// holds no line is a machine_fault and leaves the map as it was.
+int read_screen_map(Machine& m, const std::string& file);
 // The key character of a cell: the map character, or "" past the end of the map row.
 std::string key_at(const Machine& m, int row, int col);
 

@@ -1,0 +1,84 @@
+// The live fields of the main screen: status line, lights, timer, tape paper; and pause.
+#include <algorithm>
+#include <string>
+
+#include "platform/fault.hpp"
+#include "platform/platform.hpp"
+#include "screen/print_using.hpp"
+#include "screen/screen.hpp"
+
+namespace lumo {
+
+namespace {
+
+constexpr char full_block = '\xDB';
+
+void write_at(Platform& pf, int row, int col, const std::string& text) {
+    pf.locate(row, col);
+    pf.print(text);
+}
+
+// Cut after `n` characters or padded with blanks, the text itself untrimmed.
+std::string in_cells(const std::string& text, std::size_t n) {
+    std::string t = text.substr(0, n);
+    return t + std::string(n - t.size(), ' ');
+}
+
+}  // namespace
+
+// Attribute bytes only: the picture's characters stay as they are.
+void colour_area(Machine& m, int top, int bottom, int left, int right, int attribute) {
+    if (attribute < 0 || attribute > 255)
+        raise_argument_fault("attribute " + std::to_string(attribute) + " outside 0-255");
+    for (int r = std::max(top, 1); r <= std::min(bottom, screen_rows); ++r)
+        for (int c = std::max(left, 1); c <= std::min(right, screen_cols); ++c)
+            m.pf->video[Platform::offset(r, c) + 1] = static_cast<std::uint8_t>(attribute);
+}
+
+// Also rebuilds the layout pattern, which follows the decimal setting.
+void show_status_line(Machine& m) {
+    Platform& pf = *m.pf;
+    pf.color(15, 0);
+    write_at(pf, 20, 59, right_align(std::to_string(m.decimal_setting), 2));
+    write_at(pf, 14, 39, in_cells(m.record_switch, 3));
+    write_at(pf, 14, 45, in_cells(m.program_switch, 3));
+    write_at(pf, 14, 52, in_cells(m.keyboard_lock, 4));
+    m.layout_pattern = std::string(24, '#');
+    int d = m.decimal_setting;
+    if (d > 0 && d < 24) m.layout_pattern[static_cast<std::size_t>(23 - d)] = '.';
+    pause(m, 0.3);
+}
+
+void set_ready_light(Machine& m, bool bright) {
+    m.pf->color(bright ? 10 : 2, 0);
+    write_at(*m.pf, 14, 59, std::string(8, full_block));
+    m.pf->color(7, 0);
+}
+
+// A bright error light ends a run; the dim one leaves the run flag alone.
+void set_error_light(Machine& m, bool bright) {
+    if (bright) m.running = false;
+    m.pf->color(bright ? 12 : 4, 0);
+    write_at(*m.pf, 14, 67, std::string(4, full_block));
+    m.pf->color(7, 0);
+}
+
+// Nothing goes after the field: the timer sits on the last row, where more would scroll.
+void show_run_timer(Machine& m) {
+    m.pf->color(15, 3);
+    write_at(*m.pf, 25, 60, "Timer " + print_using(m.run_timer, 10, 3));
+    m.pf->color(7, 0);
+}
+
+void blank_tape_area(Machine& m) {
+    m.pf->color(0, 7);
+    for (int r = 1; r <= 14; ++r) write_at(*m.pf, r, 7, std::string(tape_width, ' '));
+    m.pf->color(7, 0);
+}
+
+// The back end keeps time on a clock that does not jump at midnight.
+void pause(Machine& m, double seconds) {
+    if (seconds > 0) m.pf->sleep(seconds);
+}
+
+}  // namespace lumo
