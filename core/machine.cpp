@@ -34,7 +34,8 @@ void recompute_capacity(Machine& m) {
 }
 
 std::string& step_at(Machine& m, int n) {
-    if (n < 1 || n > step_count) raise_argument_fault("step " + std::to_string(n) + " outside 1-120");
+    if (n < 1 || n > step_count)
+        raise_argument_fault("step " + std::to_string(n) + " outside 1-120");
     return m.steps[static_cast<std::size_t>(n)];
 }
 

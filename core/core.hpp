@@ -1,0 +1,99 @@
+// The emulated calculator's procedures over the machine-state record.
+//
+//   start_up -> main_loop (main_loop_pass until m.ended) -> shut_down
+//
+// One pass of the loop either feeds the next character of the current step to dispatch_key
+// (running) or turns a left click into a key character through the screen map (idle).
+// dispatch_key is the only door into the machine: clicked keys and stored steps alike.
+// Faults met while a key is handled are caught by the recovery of the loop (platform/fault.hpp).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/machine.hpp"
+
+namespace lumo {
+
+// --- start-up and shutdown ---
+// Reads lumo.inf, lumo.asc and schermi/lumo.bld in the current folder and draws the first
+// screen. A missing or unreadable map or picture throws std::runtime_error naming the file
+// (before the screen is touched); the program reports it and ends.
+void start_up(Machine& m, Platform& pf);
+enum class ShutdownWay { right_button, key_o };
+// Ends the program: settings saved, mouse hidden, screen cleared, files closed, m.ended set.
+// False when lumo.inf could not be written (m.settings_errno tells why); everything else is
+// done anyway.
+bool shut_down(Machine& m, ShutdownWay way);
+
+// --- main loop and dispatch ---
+void main_loop(Machine& m);
+void main_loop_pass(Machine& m);
+// Handles one key completely, end-of-key pause included (no fault recovery of its own).
+void dispatch_key(Machine& m, const std::string& key);
+// dispatch_key under the loop's fault recovery: a fault abandons the key.
+void dispatch_key_recovering(Machine& m, const std::string& key);
+// The recovery itself: runs the action, and on a fault applies the rules of its kind.
+void with_fault_recovery(Machine& m, const std::function<void()>& action);
+
+void total_reset(Machine& m);
+
+// --- number entry ---
+void enter_number_key(Machine& m, const std::string& key);
+
+// --- instructions ---
+void op_add(Machine& m, const std::string& key);
+void op_subtract(Machine& m, const std::string& key);
+void op_multiply(Machine& m, const std::string& key);
+void op_divide(Machine& m, const std::string& key);
+void op_square_root(Machine& m, const std::string& key);
+void op_to_a(Machine& m, const std::string& key);
+void op_from_m(Machine& m, const std::string& key);
+void op_exchange(Machine& m, const std::string& key);
+void op_clear(Machine& m, const std::string& key);
+void op_print(Machine& m, const std::string& key);
+void op_clear_key(Machine& m);
+void op_exchange_rs(Machine& m);
+void op_stop(Machine& m);
+void op_jump(Machine& m, const std::string& key);
+
+// The register an instruction selects by its letter and split flag, or nullptr when it
+// selects none (no letter, or an occupied D to F/).
+std::string* selected_register(Machine& m, const std::string& instruction);
+// A result as A holds it: the number layout without its leading blanks, or "%".
+std::string cut_to_setting(Machine& m, const std::string& value);
+// Ends every instruction: buffer emptied, next digit starts a new number.
+void complete_instruction(Machine& m);
+
+// --- program memory ---
+void record_step(Machine& m);
+void take_back_step(Machine& m);
+void print_program_listing(Machine& m);
+void print_constant_listing(Machine& m);
+std::string digit_symbol(const std::string& digit);
+// The digit a digit symbol stands for, or "" for any other text.
+std::string symbol_digit(const std::string& symbol);
+
+// --- execution ---
+// The step number of a reference point, or 0 when not found (error light, error code 4).
+int find_reference_point(Machine& m, const std::string& reference);
+// The reference point a jump goes to, or "" for a jump in none of the table's rows.
+std::string reference_for_jump(const std::string& jump);
+void read_program_constant(Machine& m);
+
+// --- tape and trace ---
+inline constexpr int ink_black = 0;
+inline constexpr int ink_red = 4;
+// The tape line builders' rule: the text from the left of 28 positions, cut or filled.
+std::string place_left(const std::string& text);
+// The instruction after a number field: blanks to make four characters with it.
+std::string with_instruction(const std::string& field, const std::string& instruction);
+void put_on_tape(Machine& m, const std::string& line, bool continue_line, int ink);
+// Sets the tape line and puts it on the tape as a new black line.
+void print_tape_line(Machine& m, const std::string& text);
+std::string number_layout(Machine& m, std::string& number);
+void write_trace_line(Machine& m);
+// The trace line of the current step, without its line end.
+std::string trace_line(Machine& m);
+
+}  // namespace lumo

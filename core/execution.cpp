@@ -1,0 +1,160 @@
+// Program execution: start and stop "S", the jump keys V W Y Z, reference points, and the
+// program constants read after "A/↑".
+#include <algorithm>
+
+#include "core/core.hpp"
+#include "decimal/decimal.hpp"
+#include "platform/fault.hpp"
+#include "screen/screen.hpp"
+
+namespace lumo {
+
+namespace {
+
+constexpr int most_constant_digits = 11;
+
+// Which reference point each jump's prefix goes to: "CV" -> "BV", "R/Z" -> "F/Z".
+struct JumpPrefix {
+    const char* jump;
+    const char* reference;
+};
+constexpr JumpPrefix jump_prefixes[] = {{"", "A"},   {"C", "B"},   {"D", "E"},   {"R", "F"},
+                                        {"/", "A/"}, {"C/", "B/"}, {"D/", "E/"}, {"R/", "F/"}};
+
+// The character at a position from 1, or "" past the end.
+std::string char_at(const std::string& text, std::size_t position) {
+    return position <= text.size() ? text.substr(position - 1, 1) : "";
+}
+
+bool is_label(char c) {
+    return c == 'V' || c == 'W' || c == 'Y' || c == 'Z';
+}
+
+bool begins_with_c_d_r(const std::string& s) {
+    return s[0] == 'C' || s[0] == 'D' || s[0] == 'R';
+}
+
+void add_jump_time(Machine& m) {
+    std::string empty;
+    add_operation_time(m.run_timer, 11, empty, m.decimal_setting);
+}
+
+void go_on_with_next_step(Machine& m) {
+    m.step_pointer += 1;
+    m.character_index = 1;
+}
+
+// Unconditional jump, or a conditional one whose test passed.
+void take_jump(Machine& m, const std::string& instruction) {
+    m.jump_return = m.step_pointer;
+    std::string reference = reference_for_jump(instruction);
+    if (!reference.empty()) {
+        int found = find_reference_point(m, reference);
+        if (found == 0) {
+            m.step_pointer = m.jump_return;
+            m.running = false;
+            return;
+        }
+        m.step_pointer = found;
+    }
+    if (!m.running) {
+        print_tape_line(m, instruction);
+        m.running = true;
+    }
+    go_on_with_next_step(m);
+}
+
+}  // namespace
+
+std::string reference_for_jump(const std::string& jump) {
+    if (jump.empty() || !is_label(jump.back())) return "";
+    std::string prefix = jump.substr(0, jump.size() - 1);
+    for (const auto& p : jump_prefixes)
+        if (prefix == p.jump) return p.reference + std::string(1, jump.back());
+    return "";
+}
+
+int find_reference_point(Machine& m, const std::string& reference) {
+    for (int n = 1; n <= step_count; ++n) {
+        const std::string& step = step_at(m, n);
+        if (step.empty()) break;
+        if (step == reference) return n;
+    }
+    set_error_light(m, true);
+    m.error_code = 4;
+    return 0;
+}
+
+void op_stop(Machine& m) {
+    m.instruction_buffer = "S";
+    if (m.recording) {
+        record_step(m);
+        return;
+    }
+    if (!m.running)
+        print_tape_line(m, m.reg[reg_m] + "   S");
+    else
+        go_on_with_next_step(m);
+    m.running = !m.running;
+    complete_instruction(m);
+}
+
+void op_jump(Machine& m, const std::string& key) {
+    m.instruction_buffer += key;
+    if (m.recording) {
+        record_step(m);
+        return;
+    }
+    const std::string instruction = m.instruction_buffer;
+    bool has_slash = instruction.find('/') != std::string::npos;
+    bool unconditional = !has_slash && (instruction.size() == 1 || begins_with_c_d_r(instruction));
+    bool conditional = has_slash && (instruction.size() == 2 || begins_with_c_d_r(instruction));
+    if (!unconditional && !conditional) {
+        if (m.running) go_on_with_next_step(m);
+    } else if (conditional) {
+        m.jump_return = m.step_pointer;
+        std::string& a = m.reg[reg_a];
+        a.erase(0, std::min(a.find_first_not_of(' '), a.size()));
+        dec_normalize(a);
+        std::string zero = "0";
+        if (dec_greater(a, zero))
+            take_jump(m, instruction);
+        else
+            go_on_with_next_step(m);
+    } else {
+        take_jump(m, instruction);
+    }
+    complete_instruction(m);
+    add_jump_time(m);
+}
+
+void read_program_constant(Machine& m) {
+    int filled = 0;
+    bool negative = false;
+    for (;;) {
+        m.step_pointer += 1;
+        const std::string step = step_at(m, m.step_pointer);  // past step 120: a fault
+        if (filled == most_constant_digits) raise_argument_fault("constant of more than 11 digits");
+        DigitSlot& slot = m.digit_slots[static_cast<std::size_t>(++filled)];
+        // Letter, middle, symbol; a two-character step has no middle.
+        std::string letter = char_at(step, 1);
+        std::string middle = step.size() == 2 ? "" : char_at(step, 2);
+        std::string symbol = char_at(step, step.size() == 2 ? 2 : 3);
+        std::string digit = symbol_digit(symbol);
+        if (!digit.empty()) slot.digit = digit;  // any other symbol keeps the slot's old digit
+        slot.point = middle == "/";
+        if (letter == "D" || letter == "E") {
+            negative = letter == "E";
+            break;
+        }
+    }
+    std::string number = negative ? "-" : "";
+    for (int i = filled; i >= 1; --i) {
+        const DigitSlot& slot = m.digit_slots[static_cast<std::size_t>(i)];
+        number += slot.digit + (slot.point ? "." : "");
+    }
+    m.reg[reg_m] = number;
+    go_on_with_next_step(m);
+}
+
+}  // namespace lumo

@@ -1,0 +1,143 @@
+// lumokeys: the calculator worked from a script with the headless back end and its fake
+// clock, ending with the machine state as one JSON line.
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "core/core.hpp"
+#include "core/key_script.hpp"
+#include "platform/headless.hpp"
+
+namespace lumo {
+
+namespace {
+
+constexpr long long default_step_limit = 1000000;
+
+class KeyDriver {
+  public:
+    KeyDriver(KeyScript& script, std::ostream& out) : script_(script), out_(out) {
+        pf_.refill = [this] { return refill(); };
+    }
+
+    void start() { start_up(m_, pf_); }
+
+    void run() {
+        while (!m_.ended) {
+            auto item = script_.next();
+            if (!item) break;
+            handle(*item);
+        }
+        print_state();
+    }
+
+  private:
+    // A dialog waits on an empty buffer: only keyboard and click items can feed it.
+    bool refill() {
+        const auto& item = script_.peek();
+        if (!item || (item->kind != ScriptItem::pc_keys && item->kind != ScriptItem::click))
+            return false;
+        ScriptItem taken = *script_.next();
+        if (taken.kind == ScriptItem::click)
+            pf_.click(taken.row, taken.col);
+        else
+            push_pc_keys(taken);
+        return true;
+    }
+
+    void push_pc_keys(const ScriptItem& item) {
+        if (item.one_key)
+            pf_.push_key(item.text);
+        else
+            pf_.push_keys(item.text);
+    }
+
+    void handle(const ScriptItem& item) {
+        switch (item.kind) {
+            case ScriptItem::key:
+                dispatch_key_recovering(m_, item.text);
+                if (!m_.ended) m_.pf->present(true);
+                run_until_stopped();
+                break;
+            case ScriptItem::click:
+                pf_.click(item.row, item.col);
+                pass_until_mouse_read();
+                break;
+            case ScriptItem::right_click:
+                pf_.mouse_script.push_back({pf_.mouse.row(), pf_.mouse.col(), mouse_right});
+                pass_until_mouse_read();
+                break;
+            case ScriptItem::pc_keys:
+                push_pc_keys(item);
+                break;
+            case ScriptItem::limit:
+                step_limit_ = item.number;
+                break;
+            case ScriptItem::state:
+                print_state();
+                break;
+        }
+    }
+
+    // Idle passes until the queued mouse samples are taken, a run started by a click going
+    // to its end between them.
+    void pass_until_mouse_read() {
+        while (!m_.ended && !pf_.mouse_script.empty()) {
+            main_loop_pass(m_);
+            run_until_stopped();
+        }
+    }
+
+    void run_until_stopped() {
+        long long entered = 0;
+        while (m_.running && !m_.ended) {
+            if (m_.character_index == 1 && entered++ >= step_limit_) {
+                // As if ESC had been pressed.
+                m_.running = false;
+                if (m_.trace_file) std::fflush(m_.trace_file);
+                break;
+            }
+            main_loop_pass(m_);
+        }
+    }
+
+    void print_state() { out_ << machine_state_json(m_, pf_.beeps) << '\n' << std::flush; }
+
+    KeyScript& script_;
+    std::ostream& out_;
+    HeadlessPlatform pf_;
+    Machine m_;
+    long long step_limit_ = default_step_limit;
+};
+
+}  // namespace
+
+int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        err << "lumokeys: cannot read the script from standard input\n";
+        return 2;
+    }
+    KeyScript script(std::move(text));
+    KeyDriver driver(script, out);
+    try {
+        driver.start();
+    } catch (const std::exception& e) {
+        err << "lumokeys: " << e.what() << '\n';
+        return 1;
+    }
+    try {
+        driver.run();
+    } catch (const ScriptError& e) {
+        err << "lumokeys: the script cannot be read: " << e.message << '\n';
+        return 2;
+    } catch (const InputExhausted& e) {
+        err << "lumokeys: the script ended while the calculator waited for " << e.waiting_for
+            << '\n';
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace lumo

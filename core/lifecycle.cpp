@@ -1,0 +1,95 @@
+// Start-up in its fixed order, and the two ways the program ends.
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/core.hpp"
+#include "decimal/decimal.hpp"
+#include "platform/platform.hpp"
+#include "screen/aux_screens.hpp"
+#include "screen/screen.hpp"
+
+namespace lumo {
+
+namespace {
+
+const std::string map_file = "lumo.asc";
+const std::string picture_file = "schermi/lumo.bld";
+
+// The machine cannot be shown without its map and picture: say so before touching anything.
+void require_readable(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (in && in.peek() != std::ifstream::traits_type::eof()) return;
+    std::error_code ec;
+    std::string folder = std::filesystem::current_path(ec).string();
+    throw std::runtime_error("cannot read " + file + " in the folder " + folder +
+                             (in ? " (the file is empty)" : " (missing or unreadable)"));
+}
+
+void wire_decimal_hooks(Machine& m) {
+    Machine* machine = &m;
+    dec_poll_key = [machine]() -> int {
+        std::string key = machine->pf->read_key();
+        return key.empty() ? -1 : static_cast<unsigned char>(key[0]);
+    };
+    dec_tone = [machine](double hz, double seconds) { machine->pf->tone(hz, seconds); };
+}
+
+void clear_machine(Machine& m) {
+    m.new_number = true;
+    m.tape_line = std::string(tape_width, ' ');
+    m.instruction_buffer.clear();
+    m.entry_digits.clear();
+    for (auto& r : m.reg) r = "0";
+    m.step_pointer = 0;
+    m.running = false;
+    m.long_program = false;
+    m.r_split = "0";
+}
+
+}  // namespace
+
+void start_up(Machine& m, Platform& pf) {
+    require_readable(map_file);
+    require_readable(picture_file);
+    m.pf = &pf;
+    m.ended = false;
+    dec_setup();
+    wire_decimal_hooks(m);
+    open_print_files(m);
+    read_settings(m);
+    recompute_capacity(m);
+    read_screen_map(m, map_file);
+    m.run_timer = 0;
+    pf.color(7, 0);
+    pf.cls();
+    m.mouse_presence_settled = false;
+    mouse_reset(m);
+    mouse_move_to(m, 11, 26);
+    load_picture(m, picture_file);
+    blank_tape_area(m);
+    show_status_line(m);
+    show_run_timer(m);
+    clear_machine(m);
+    mouse_show(m);
+    set_ready_light(m, true);
+}
+
+bool shut_down(Machine& m, ShutdownWay way) {
+    if (way == ShutdownWay::key_o && m.print_file) {
+        std::fclose(m.print_file);
+        m.print_file = nullptr;
+    }
+    errno = 0;
+    bool saved = save_settings(m);
+    m.settings_errno = saved ? 0 : (errno ? errno : EIO);
+    mouse_hide(m);
+    m.pf->color(7, 0);
+    m.pf->cls();
+    close_print_files(m);
+    m.ended = true;
+    return saved;
+}
+
+}  // namespace lumo

@@ -1,0 +1,109 @@
+// The machine state as one JSON line: registers, program, pointers, switches, lights, the
+// tape and the whole screen as shown. Texts go from code page 437 to UTF-8.
+#include <charconv>
+#include <cstdio>
+
+#include "core/key_script.hpp"
+#include "core/machine.hpp"
+#include "platform/cp437.hpp"
+#include "platform/platform.hpp"
+
+namespace lumo {
+
+namespace {
+
+constexpr std::uint8_t error_light_bright = 12;
+
+std::string json_text(const std::string& cp437) {
+    std::string utf8 = cp437_to_utf8(cp437);
+    std::string out = "\"";
+    for (char c : utf8) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_number(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
+std::string screen_row(const Platform& pf, int row, int first_col, int last_col) {
+    std::string cells;
+    for (int col = first_col; col <= last_col; ++col) {
+        std::uint8_t ch = pf.char_at(row, col);
+        cells += static_cast<char>(ch == 0 ? ' ' : ch);
+    }
+    return json_text(cells);
+}
+
+class JsonObject {
+  public:
+    void field(const std::string& key, const std::string& raw) {
+        out_ += (out_.empty() ? "{" : ",") + json_text(key) + ":" + raw;
+    }
+    void text(const std::string& key, const std::string& cp437) { field(key, json_text(cp437)); }
+    void number(const std::string& key, long long v) { field(key, std::to_string(v)); }
+    void boolean(const std::string& key, bool v) { field(key, v ? "true" : "false"); }
+    std::string done() const { return out_ + "}"; }
+
+  private:
+    std::string out_;
+};
+
+std::string json_array(const std::string& items) {
+    return "[" + items + "]";
+}
+
+}  // namespace
+
+std::string machine_state_json(const Machine& m, int beeps) {
+    JsonObject o;
+    static const char* order[] = {"M", "A",  "R", "B",  "B/", "C", "C/",
+                                  "D", "D/", "E", "E/", "F",  "F/"};
+    for (const char* name : order)
+        for (int r = 0; r < register_count; ++r)
+            if (std::string(register_names[r]) == name) o.text(name, m.reg[r]);
+    o.text("R/", m.r_split);
+    std::string steps;
+    for (int n = 1; n <= step_count; ++n)
+        steps += (n > 1 ? "," : "") + json_text(m.steps[static_cast<std::size_t>(n)]);
+    o.field("steps", json_array(steps));
+    o.number("step_pointer", m.step_pointer);
+    o.number("character_index", m.character_index);
+    o.number("highest_step", m.highest_step);
+    o.boolean("long_program", m.long_program);
+    o.boolean("running", m.running);
+    o.number("decimal_setting", m.decimal_setting);
+    o.text("capacity", m.capacity);
+    o.text("record", m.record_switch);
+    o.text("program", m.program_switch);
+    o.text("lock", m.keyboard_lock);
+    o.text("instruction_buffer", m.instruction_buffer);
+    o.number("error_code", m.error_code);
+    const Platform& pf = *m.pf;
+    o.boolean("error_light", pf.attr_at(14, 67) == error_light_bright);
+    o.field("timer", json_number(m.run_timer));
+    o.number("listing_pointer", m.listing_pointer);
+    std::string tape, screen;
+    for (int row = 1; row <= 14; ++row) tape += (row > 1 ? "," : "") + screen_row(pf, row, 7, 34);
+    for (int row = 1; row <= screen_rows; ++row)
+        screen += (row > 1 ? "," : "") + screen_row(pf, row, 1, screen_cols);
+    o.field("tape", json_array(tape));
+    o.field("screen", json_array(screen));
+    o.number("beeps", beeps);
+    return o.done();
+}
+
+}  // namespace lumo
