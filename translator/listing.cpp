@@ -1,0 +1,20 @@
+#include "translator/listing.hpp"
+
+namespace lumo {
+
+std::string prepare_listing_line(const std::string& line) {
+    if (!line.empty() && line[0] == '#') return "REM " + line;
+    std::string text = line;
+    std::size_t quote = text.find('\'', 1);
+    if (quote != std::string::npos) text.erase(quote);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string output_name(const std::string& typed) {
+    std::size_t point = typed.find('.');
+    if (point == std::string::npos || point == 0) return typed + ".BAS";
+    return typed.substr(0, point) + ".BAS";
+}
+
+}  // namespace lumo

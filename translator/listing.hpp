@@ -1,0 +1,16 @@
+// The listing as the translator reads it: each line prepared before translation, and the
+// name of the program file made from the typed listing name.
+#pragma once
+
+#include <string>
+
+namespace lumo {
+
+// A "#" line becomes "REM " + the line; any other line loses a comment that starts with "'"
+// after its first character, then its trailing blanks. Leading blanks stay.
+std::string prepare_listing_line(const std::string& line);
+
+// The typed name cut before its first "." (unless that is the first character) + ".BAS".
+std::string output_name(const std::string& typed);
+
+}  // namespace lumo

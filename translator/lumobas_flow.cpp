@@ -1,0 +1,111 @@
+#include "translator/lumobas_flow.hpp"
+
+#include <fstream>
+
+#include "translator/constants.hpp"
+#include "translator/listing.hpp"
+#include "translator/text_files.hpp"
+#include "translator/translate.hpp"
+
+namespace lumo {
+
+namespace {
+
+const char* const table_file = "lumo.tbl";
+const char* const head_file = "lumolib.001";
+const char* const tail_file = "lumolib.002";
+
+enum class Attempt { done, failed, ask_again };
+
+void copy_lines(const std::vector<std::string>& lines, std::ostream& out) {
+    for (const std::string& line : lines) write_line(out, line);
+}
+
+// Removes what an earlier attempt (one that stopped at a missing library) left in the step
+// count and the unmatched-line numbers, so that what is shown belongs to this listing alone.
+void blank_results(ScreenSink& screen) {
+    screen.blank(6, 3, 79);
+    for (int row = 8; row <= 23; ++row) screen.blank(row, 2, 79);
+}
+
+// One answer to the question: translate the listing, or say which file is missing.
+Attempt translate_listing(const std::string& name, Translation& t, DigitSlots& slots,
+                          ScreenSink& screen) {
+    auto lines = read_text_lines(name);
+    if (!lines) {
+        screen.file_not_found();
+        return Attempt::ask_again;
+    }
+    t.listing.clear();
+    for (const std::string& line : *lines) t.listing.push_back(prepare_listing_line(line));
+    const int steps = static_cast<int>(t.listing.size());
+    blank_results(screen);
+    screen.show(6, 3, "Numero passi : " + count_text(steps));
+    t.reset_counters();
+
+    std::ofstream out(output_name(name), std::ios::binary | std::ios::trunc);
+    if (!out) {
+        screen.fail();
+        return Attempt::failed;
+    }
+    auto head = read_text_lines(head_file);
+    if (!head) {
+        out.close();
+        screen.file_not_found();
+        return Attempt::ask_again;
+    }
+    copy_lines(*head, out);
+    write_line(out, "");
+    if (!convert_constants(t.listing, slots)) {
+        write_line(out, "Errore di costante");
+        return Attempt::done;
+    }
+    for (int i = 1; i <= steps; ++i) {
+        if (!translate_line(t, i, out, screen)) {
+            out.close();
+            screen.fail();
+            return Attempt::failed;
+        }
+    }
+    write_line(out, "");
+    auto tail = read_text_lines(tail_file);
+    if (!tail) {
+        out.close();
+        screen.file_not_found();
+        return Attempt::ask_again;
+    }
+    copy_lines(*tail, out);
+    out.close();
+    if (t.error_count != 0) screen.show(23, 3, "Trovati" + count_text(t.error_count) + "errori.");
+    return Attempt::done;
+}
+
+}  // namespace
+
+LumobasEnd run_lumobas(ScreenSink& screen) {
+    Translation t;
+    DigitSlots slots;  // kept from one constant to the next for the whole run
+    if (auto table = read_text_lines(table_file)) {
+        t.table = std::move(*table);
+        screen.draw_screen();
+    } else {
+        screen.file_not_found();
+    }
+    for (;;) {
+        std::string name = screen.ask("Nome del file da tradurre");
+        if (name.empty()) {
+            screen.clear();
+            return LumobasEnd::screen_cleared;
+        }
+        switch (translate_listing(name, t, slots, screen)) {
+            case Attempt::done:
+                return LumobasEnd::screen_kept;
+            case Attempt::failed:
+                return LumobasEnd::screen_cleared;
+            case Attempt::ask_again:
+                break;
+        }
+    }
+}
+
+}  // namespace lumo

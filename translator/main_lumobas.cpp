@@ -1,0 +1,63 @@
+// lumobas: translates a step listing into a QuickBASIC 4.5 program.
+//
+// On a terminal it shows its 80 x 25 screen; when standard input is not a terminal it reads
+// each answer as a line of standard input and writes its screen texts as plain lines, so
+// that scripts and tests can drive it.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "translator/lumobas_flow.hpp"
+#include "translator/screen_sink.hpp"
+
+#ifdef LUMOBAS_TERMINAL
+#include <exception>
+
+#include "platform/cp437.hpp"
+#include "platform/terminal.hpp"
+
+namespace {
+
+struct Interrupted {};
+
+// A DOS program leaves its last screen in place; leaving the terminal's screen mode would
+// take it away, so its rows are written again on the normal screen.
+void write_screen_rows(const lumo::Platform& p) {
+    for (int row = 1; row <= lumo::screen_rows; ++row) {
+        std::string text;
+        for (int col = 1; col <= lumo::screen_cols; ++col)
+            text += static_cast<char>(p.char_at(row, col));
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+        std::cout << lumo::cp437_to_utf8(text) << '\n';
+    }
+}
+
+bool run_on_terminal() {
+    try {
+        lumo::TerminalPlatform terminal;
+        terminal.on_signal = [](int) { throw Interrupted{}; };
+        lumo::PlatformSink screen(terminal);
+        lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
+        try {
+            end = lumo::run_lumobas(screen);
+        } catch (const Interrupted&) {
+        }
+        terminal.close();
+        if (end == lumo::LumobasEnd::screen_kept) write_screen_rows(terminal);
+        return true;
+    } catch (const std::exception&) {
+        return false;  // no usable terminal: work on plain lines instead
+    }
+}
+
+}  // namespace
+#endif
+
+int main() {
+#ifdef LUMOBAS_TERMINAL
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal()) return 0;
+#endif
+    lumo::PlainSink screen(std::cin, std::cout);
+    lumo::run_lumobas(screen);
+    return 0;
+}
