@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TimerCase{0.0005, "         0.001"}, TimerCase{1.0005, "         1.001"},
                       TimerCase{2.0004999, "         2.000"}, TimerCase{0.9995, "         1.000"},
                       TimerCase{123.4564999, "       123.456"}, TimerCase{-12.5, "       -12.500"},
-                      TimerCase{-0.0005, "        -0.001"}, TimerCase{-2.3455, "        -2.346"},
+                      TimerCase{-0.0005, "        -0.001"},
+                      // rounds to zero but keeps its sign, as BASIC prints it
+                      TimerCase{-0.0004, "        -0.000"}, TimerCase{-2.3455, "        -2.346"},
                       TimerCase{-999999999.0, "-999999999.000"},
                       TimerCase{9999999999.9994, "9999999999.999"},
                       TimerCase{9999999999.9996, "%10000000000.000"},

@@ -34,6 +34,11 @@ TEST_F(ScreenTest, LoadPictureReplacesTheWholeScreenAndLeavesTheCursor) {
     pf.video.fill(0);
     load_picture(m, "schermi\\lumo.bld");
     EXPECT_EQ(std::string(pf.video.begin(), pf.video.end()), image_bytes());
+    // Bytes after the image, as some DOS tools leave them, are not looked at.
+    write_file("schermi/lumo.bld", picture_header + image_bytes() + "\x1A");
+    pf.video.fill(0);
+    load_picture(m, "schermi/lumo.bld");
+    EXPECT_EQ(std::string(pf.video.begin(), pf.video.end()), image_bytes());
 }
 
 struct BadPicture {
