@@ -1,0 +1,434 @@
+#include "platform/terminal.hpp"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/cp437.hpp"
+#include "platform/terminal_colours.hpp"
+#include "platform/terminal_editor.hpp"
+#include "platform/terminal_frame.hpp"
+#include "platform/terminal_input.hpp"
+#include "platform/terminal_signals.hpp"
+
+namespace lumo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ncurses asks only for press and release reports; any-motion tracking is ours to switch.
+constexpr const char* motion_on = "\033[?1003h";
+constexpr const char* motion_off = "\033[?1003l";
+// 25 ms holds a mouse report that arrives in two pieces; a shorter delay splits it into a
+// stray ESC (which would stop a running program) and text.
+constexpr int escape_delay_ms = 25;
+constexpr std::size_t key_buffer_limit = 256;
+constexpr int input_check_us = 1000;  // reads between polls of a busy program
+
+TerminalPlatform* live = nullptr;
+
+void close_live_at_exit() {
+    if (live) live->close();
+}
+
+void write_all(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string capability(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
+    return s;
+}
+
+void use_utf8_ctype() {
+    // Only the character type: numbers must keep printing with a point.
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+double seconds_since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+}  // namespace
+
+struct TerminalPlatform::Screen {
+    SCREEN* scr = nullptr;
+    WINDOW* input = nullptr;  // 1 x 1 pad: reading from stdscr would refresh it unasked
+    int in_fd = STDIN_FILENO, out_fd = STDOUT_FILENO;
+    bool input_lost = false;
+    ColourMode mode = ColourMode::monochrome;
+    int colors = 0, pairs = 0;
+    std::vector<bool> pair_ready = std::vector<bool>(258, false);
+    Layout layout;
+    Frame shown{};
+    bool shown_valid = false;
+    int cursor_shape = -1;
+    Clock::time_point last_sent = Clock::now() - std::chrono::seconds(1);
+    Clock::time_point last_check = Clock::now() - std::chrono::seconds(1);
+    bool pending = false;
+    std::deque<std::string> keys;
+    long inputs = 0;  // keys and mouse reports read so far
+    int signals_seen = 0;
+    bool mouse_ok = false;
+
+    void start_colours();
+    void start_mouse();
+    int pair_for(std::uint8_t attr);
+    void draw_cell(int index, std::uint16_t cell);
+    void draw_small_message();
+    void resize();
+};
+
+void TerminalPlatform::Screen::start_colours() {
+    if (!has_colors() || start_color() != OK) return;
+    colors = COLORS, pairs = COLOR_PAIRS;
+    mode = choose_colour_mode(colors, can_change_color(), tigetflag("RGB") > 0);
+    if (mode != ColourMode::eight && mode != ColourMode::monochrome && pairs < 256)
+        mode = pairs >= 64 ? ColourMode::eight : ColourMode::monochrome;
+    if (mode == ColourMode::changeable) {
+        for (int i = 0; i < 16; ++i) {
+            const Rgb& c = vga_palette[static_cast<std::size_t>(i)];
+            init_extended_color(changeable_base(colors) + i, c.r * 1000 / 255, c.g * 1000 / 255,
+                                c.b * 1000 / 255);
+        }
+    }
+}
+
+void TerminalPlatform::Screen::start_mouse() {
+    mmask_t got = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    // Without this a short press and release arrive as one click and a held button is lost.
+    mouseinterval(0);
+    mouse_ok = got != 0 && has_mouse();
+    // ncurses' own mode switch must reach the terminal first: it would undo motion tracking.
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (mouse_ok) write_all(out_fd, motion_on);
+}
+
+int TerminalPlatform::Screen::pair_for(std::uint8_t attr) {
+    if (mode == ColourMode::monochrome) return 0;
+    int key = pair_key(attr, mode);
+    int pair = pair_number(key, mode, pairs);
+    if (!pair_ready[static_cast<std::size_t>(pair)]) {
+        CellStyle s = style_for(key_attr(pair_key_of(pair, mode, pairs), mode), mode, colors);
+        init_extended_pair(pair, s.fg, s.bg);
+        pair_ready[static_cast<std::size_t>(pair)] = true;
+    }
+    return pair;
+}
+
+void TerminalPlatform::Screen::draw_cell(int index, std::uint16_t cell) {
+    auto ch = static_cast<std::uint8_t>(cell & 0xFF);
+    auto attr = static_cast<std::uint8_t>(cell >> 8);
+    CellStyle s = style_for(attr, mode, colors);
+    attr_t a = A_NORMAL;
+    if (s.bold) a |= A_BOLD;
+    if (s.reverse) a |= A_REVERSE;
+    int pair = pair_for(attr);
+    wchar_t text[2] = {static_cast<wchar_t>(cp437_code_point(ch)), 0};
+    cchar_t cc;
+    setcchar(&cc, text, a, 0, &pair);
+    mvwadd_wch(stdscr, layout.top + index / screen_cols, layout.left + index % screen_cols, &cc);
+}
+
+void TerminalPlatform::Screen::draw_small_message() {
+    werase(stdscr);
+    std::string need = "Finestra troppo piccola: servono 80 x 25 caratteri";
+    std::string now = "(ora " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+    int y = LINES / 2 - 1 < 0 ? 0 : LINES / 2 - 1;
+    mvwaddnstr(stdscr, y, 0, need.c_str(), COLS);
+    if (y + 1 < LINES) mvwaddnstr(stdscr, y + 1, 0, now.c_str(), COLS);
+}
+
+void TerminalPlatform::Screen::resize() {
+    winsize ws{};
+    if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resize_term(ws.ws_row, ws.ws_col);
+    layout = layout_for(LINES, COLS);
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    shown_valid = false;
+}
+
+TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
+    if (live) throw std::logic_error("a terminal screen is already open");
+    Screen& s = *screen_;
+    if (!isatty(s.in_fd) || !isatty(s.out_fd))
+        throw std::runtime_error("lumo needs a terminal: standard input and output are not one");
+    use_utf8_ctype();
+    // Before curses starts: the modes to put back after a crash, and our handlers in place so
+    // that ncurses installs none of its own.
+    install_terminal_signals(s.in_fd, s.out_fd,
+                             "\033[?1003l\033[?1000l\033[0m\033[?25h\033[?1049l");
+    s.scr = newterm(nullptr, stdout, stdin);
+    if (s.scr == nullptr) {
+        remove_terminal_signals();
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("unknown terminal type: ") +
+                                 (term ? term : "(unset)"));
+    }
+    set_term(s.scr);
+    live = this;
+    static bool exit_hook = false;
+    if (!exit_hook) std::atexit(close_live_at_exit), exit_hook = true;
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    set_escdelay(escape_delay_ms);
+    s.input = newpad(1, 1);
+    keypad(s.input, TRUE);
+    nodelay(s.input, TRUE);
+    curs_set(0);
+    s.cursor_shape = 0;
+    s.start_colours();
+    s.layout = layout_for(LINES, COLS);
+    s.start_mouse();
+    std::string reset = std::string(motion_off) + "\033[?1000l" + capability("sgr0") +
+                        capability("cnorm") + capability("rmcup");
+    if (s.mode == ColourMode::changeable) reset += capability("oc");
+    set_terminal_reset(reset);
+}
+
+TerminalPlatform::~TerminalPlatform() {
+    close();
+}
+
+bool TerminalPlatform::is_open() const {
+    return screen_ && screen_->scr;
+}
+
+void TerminalPlatform::close() {
+    if (!is_open()) return;
+    Screen& s = *screen_;
+    if (s.mouse_ok) write_all(s.out_fd, motion_off);
+    delwin(s.input);
+    endwin();
+    delscreen(s.scr);
+    s.scr = nullptr;
+    remove_terminal_signals();
+    if (live == this) live = nullptr;
+}
+
+int TerminalPlatform::signal_pending() {
+    return terminal_signal_pending();
+}
+
+void TerminalPlatform::notice_signals() {
+    int count = terminal_signals_received();
+    if (!screen_ || count == screen_->signals_seen) return;
+    screen_->signals_seen = count;
+    int sig = terminal_signal_pending();
+    if (on_signal) {
+        on_signal(sig);
+        return;
+    }
+    close();
+    std::exit(128 + sig);
+}
+
+void TerminalPlatform::pump(int timeout_ms) {
+    if (!is_open()) return;
+    Screen& s = *screen_;
+    pollfd fds[2] = {{s.input_lost ? -1 : s.in_fd, POLLIN, 0}, {terminal_wake_fd(), POLLIN, 0}};
+    int ready = poll(fds, 2, timeout_ms);
+    s.last_check = Clock::now();
+    if (ready > 0 && fds[1].revents) drain_terminal_wake();
+    if (take_terminal_resize()) {
+        s.resize();
+        flush(true);
+    }
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        wint_t ch = 0;
+        int got, read_now = 0;
+        while ((got = wget_wch(s.input, &ch)) != ERR) {
+            ++read_now, ++s.inputs;
+            int code = static_cast<int>(ch);
+            if (got == KEY_CODE_YES && code == KEY_MOUSE) {
+                MEVENT ev{};
+                if (getmouse(&ev) == OK)
+                    apply_mouse_report(mouse, mouse_report(ev.bstate), s.layout, ev.y, ev.x);
+            } else if (got == KEY_CODE_YES && code == KEY_RESIZE) {
+                s.resize();
+                flush(true);
+            } else {
+                std::string key = dos_key(got == KEY_CODE_YES, code);
+                if (!key.empty() && s.keys.size() < key_buffer_limit) s.keys.push_back(key);
+            }
+        }
+        // Readable but nothing to read: the terminal has gone; stop polling it.
+        if (read_now == 0 && (fds[0].revents & (POLLHUP | POLLERR))) s.input_lost = true;
+    }
+    notice_signals();
+}
+
+void TerminalPlatform::flush(bool now) {
+    if (!is_open()) return;
+    Screen& s = *screen_;
+    if (!frame_due(now, seconds_since(s.last_sent))) {
+        s.pending = true;
+        return;
+    }
+    s.pending = false;
+    s.last_sent = Clock::now();
+    if (!s.layout.fits) {
+        if (!s.shown_valid) s.draw_small_message(), s.shown_valid = true;
+        wnoutrefresh(stdscr);
+        doupdate();
+        return;
+    }
+    Frame f = compose_frame(video, mouse.cursor_shown(), mouse.row(), mouse.col());
+    bool changed = !s.shown_valid;
+    if (!s.shown_valid) {
+        for (int i = 0; i < frame_cells; ++i) s.draw_cell(i, f[i]);
+    } else {
+        for (int i : changed_cells(s.shown, f)) s.draw_cell(i, f[i]), changed = true;
+    }
+    s.shown = f;
+    s.shown_valid = true;
+    int shape = !cursor_visible ? 0 : cursor_end - cursor_start >= 4 ? 2 : 1;
+    if (shape != s.cursor_shape) curs_set(shape), s.cursor_shape = shape, changed = true;
+    leaveok(stdscr, shape == 0 ? TRUE : FALSE);
+    if (shape != 0) {
+        int r = std::clamp(cursor_row, 1, screen_rows), c = std::clamp(cursor_col, 1, screen_cols);
+        wmove(stdscr, s.layout.top + r - 1, s.layout.left + c - 1);
+        changed = true;
+    }
+    if (!changed) return;
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalPlatform::present(bool now) {
+    flush(now);
+}
+
+std::string TerminalPlatform::read_key() {
+    if (!is_open()) return "";
+    Screen& s = *screen_;
+    // A running program asks between every two characters; look at the terminal once a
+    // millisecond at most.
+    if (seconds_since(s.last_check) * 1e6 >= input_check_us || s.keys.empty()) pump(0);
+    if (s.pending) flush(false);
+    if (!is_open() || s.keys.empty()) return "";
+    std::string k = s.keys.front();
+    s.keys.pop_front();
+    return k;
+}
+
+bool TerminalPlatform::key_waiting() {
+    if (!is_open()) return false;
+    if (screen_->keys.empty()) pump(0);
+    if (is_open() && screen_->pending) flush(false);
+    return is_open() && !screen_->keys.empty();
+}
+
+std::string TerminalPlatform::wait_key() {
+    while (is_open()) {
+        if (!screen_->keys.empty()) return read_key();
+        wait_for_input(100);
+    }
+    return "";
+}
+
+void TerminalPlatform::wait_for_input(int max_ms) {
+    if (!is_open()) return;
+    Screen& s = *screen_;
+    flush(false);
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(max_ms, 0));
+    long before = s.inputs;
+    while (is_open() && s.keys.empty() && s.inputs == before) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        int slice =
+            wait_slice_ms(static_cast<int>(left.count()), s.pending, seconds_since(s.last_sent));
+        pump(std::max(slice, 0));
+        if (is_open() && s.pending) flush(false);
+        if (Clock::now() >= deadline) break;
+    }
+}
+
+void TerminalPlatform::sleep(double seconds) {
+    if (!is_open()) return;
+    Screen& s = *screen_;
+    flush(false);
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(std::max(seconds, 0.0)));
+    while (is_open() && Clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        int slice = wait_slice_ms(static_cast<int>(left.count()) + 1, s.pending,
+                                  seconds_since(s.last_sent));
+        pump(std::max(slice, 0));
+        if (is_open()) flush(false);
+    }
+    mouse.forget_finished_presses();
+}
+
+void TerminalPlatform::beep() {
+    if (is_open()) ::beep();
+}
+
+void TerminalPlatform::tone(double, double) {
+    beep();
+}
+
+double TerminalPlatform::time_of_day() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+           static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+bool TerminalPlatform::mouse_driver_installed() {
+    return is_open() && screen_->mouse_ok;
+}
+
+void TerminalPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
+    if (!is_open()) return;
+    if (ax == 3 && seconds_since(screen_->last_check) * 1e6 >= input_check_us) pump(0);
+    mouse.call(ax, bx, cx, dx);
+}
+
+int TerminalPlatform::run_command(const std::string& command_line) {
+    if (!is_open()) return -1;
+    Screen& s = *screen_;
+    auto argv = command_argv(
+        command_line, choose_editor(std::getenv("VISUAL"), std::getenv("EDITOR"), found_on_path));
+    if (argv.empty()) return -1;
+    if (s.mouse_ok) write_all(s.out_fd, motion_off);
+    endwin();
+    int status = run_program(argv);
+    // Back to screen mode, with everything drawn again and the mouse reporting motion.
+    s.resize();
+    s.start_mouse();
+    flush(true);
+    mouse.forget_finished_presses();
+    return status;
+}
+
+}  // namespace lumo

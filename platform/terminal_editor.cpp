@@ -1,0 +1,115 @@
+#include "platform/terminal_editor.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace lumo {
+
+std::vector<std::string> split_words(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.empty()) words.push_back(word), word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> choose_editor(const char* visual, const char* editor,
+                                       const std::function<bool(const std::string&)>& on_path) {
+    for (const char* set : {visual, editor}) {
+        if (set == nullptr) continue;
+        auto words = split_words(set);
+        if (!words.empty()) return words;
+    }
+    for (const char* usual : {"editor", "nano", "vi"})
+        if (on_path(usual)) return {usual};
+    return {};
+}
+
+std::vector<std::string> command_argv(std::string_view command_line,
+                                      const std::vector<std::string>& editor) {
+    auto words = split_words(command_line);
+    if (words.empty()) return {};
+    std::string first = words.front();
+    std::transform(first.begin(), first.end(), first.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::vector<std::string> argv;
+    std::size_t from = 0;
+    if (first == "EDIT") {
+        if (editor.empty()) return {};
+        argv = editor;
+        from = 1;
+    }
+    for (std::size_t i = from; i < words.size(); ++i) {
+        std::string w = words[i];
+        std::replace(w.begin(), w.end(), '\\', '/');
+        argv.push_back(w);
+    }
+    return argv;
+}
+
+bool found_on_path(const std::string& name) {
+    if (name.empty()) return false;
+    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (dir.empty()) dir = ".";
+        if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+int run_program(const std::vector<std::string>& argv) {
+    if (argv.empty()) return -1;
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // A close-on-exec pipe tells the parent whether exec failed.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return -1;
+    pid_t child = fork();
+    if (child < 0) {
+        ::close(report[0]), ::close(report[1]);
+        return -1;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        execvp(args[0], args.data());
+        int err = errno;
+        ssize_t ignored = write(report[1], &err, sizeof err);
+        (void)ignored;
+        _exit(127);
+    }
+    ::close(report[1]);
+    int err = 0;
+    ssize_t got;
+    do got = read(report[0], &err, sizeof err);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (got > 0) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace lumo

@@ -1,0 +1,33 @@
+// Signals while the terminal is in screen mode.
+//
+// SIGINT, SIGTERM and SIGHUP only set a flag (and wake a waiting poll through a pipe): the
+// program learns of them from terminal_signal_pending() or TerminalPlatform::on_signal and
+// shuts down cleanly, flushing its files. SIGWINCH sets the resize flag. The fatal signals
+// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) write the terminal's reset sequences and put the
+// saved terminal modes back before the signal is raised again, so a crash never leaves the
+// terminal raw in the alternate screen.
+#pragma once
+
+#include <string>
+
+namespace lumo {
+
+// Saves the terminal modes of in_fd (call it before curses changes them) and installs the
+// handlers; reset is what the fatal handler writes to out_fd (mouse reporting off, attributes
+// off, cursor on, screen left) before it puts the saved modes back.
+void install_terminal_signals(int in_fd, int out_fd, const std::string& reset);
+// Replaces the reset text, once the terminal description is known.
+void set_terminal_reset(const std::string& reset);
+// Puts the previous handlers back (the pending flags stay readable).
+void remove_terminal_signals();
+
+// The last of SIGINT, SIGTERM, SIGHUP received, or 0; and how many have come so far.
+int terminal_signal_pending();
+int terminal_signals_received();
+// True once after each SIGWINCH.
+bool take_terminal_resize();
+// The read end of the wake-up pipe (-1 before install), and emptying it.
+int terminal_wake_fd();
+void drain_terminal_wake();
+
+}  // namespace lumo

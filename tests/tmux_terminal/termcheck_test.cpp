@@ -1,0 +1,280 @@
+// The terminal back end in a real terminal: termcheck runs in tmux, events are injected the
+// way a terminal sends them, and what it logs and draws is read back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp437.hpp"
+#include "platform/terminal_colours.hpp"
+#include "platform/terminal_frame.hpp"
+#include "tests/harness/tmux_session.hpp"
+
+namespace lumo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string termcheck = LUMO_BIN_DIR "/termcheck";
+
+class Termcheck : public ::testing::Test {
+  protected:
+    std::string folder;
+    TmuxSession tmux;
+
+    void SetUp() override {
+        if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+        folder = make_temp_folder("lumo-termcheck");
+        ASSERT_FALSE(folder.empty());
+    }
+    void TearDown() override { remove_folder(folder); }
+
+    std::string log() { return read_text_file(folder + "/termcheck.log"); }
+    bool logged(const std::string& line) {
+        return ("\n" + log()).find("\n" + line + "\n") != std::string::npos;
+    }
+    bool wait_logged(const std::string& line) {
+        return tmux.wait_until([&] { return logged(line); }, 5s);
+    }
+    void start(const TmuxOptions& options = {}, std::vector<std::string> argv = {}) {
+        if (argv.empty()) argv = {termcheck};
+        ASSERT_TRUE(tmux.start(argv, folder, options));
+        ASSERT_TRUE(wait_logged("ready")) << log();
+        // The status line is drawn with the pattern: the screen is complete once it shows.
+        ASSERT_TRUE(tmux.wait_for_text("ready", 5s));
+    }
+    bool wait_dead() {
+        return tmux.wait_until([&] { return !tmux.alive(); }, 5s);
+    }
+    // The terminal as the shell gets it back: normal screen, no mouse reports.
+    void expect_terminal_restored() {
+        EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "0");
+        EXPECT_EQ(tmux.pane_format("#{mouse_any_flag}"), "0");
+        EXPECT_EQ(tmux.pane_format("#{mouse_all_flag}"), "0");
+    }
+};
+
+Colour expected_colour(int vga) {
+    return Colour::index(terminal_colour(vga, ColourMode::indexed256, 256));
+}
+
+TEST_F(Termcheck, AsksForMotionReports) {
+    start();
+    EXPECT_TRUE(tmux.mouse_all_motion());
+}
+
+TEST_F(Termcheck, ShowsEveryGlyph) {
+    start();
+    Screen s = tmux.screen();
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE("byte " + std::to_string(b));
+        const Cell& c = s.at(3 + b / 32, 2 + b % 32);
+        EXPECT_EQ(c.glyph, std::string(cp437_glyph(static_cast<std::uint8_t>(b))));
+        EXPECT_EQ(c.fg, expected_colour(7));
+        EXPECT_EQ(c.bg, expected_colour(0));
+    }
+}
+
+TEST_F(Termcheck, ShowsEveryAttributeAndTheMouseCursor) {
+    start();
+    Screen s = tmux.screen();
+    // The reset leaves the pointer at row 13, column 41: there the cursor inverts the colours.
+    for (int a = 0; a < 256; ++a) {
+        int row = 3 + a / 16, col = 40 + 2 * (a % 16);
+        for (int cell = 0; cell < 2; ++cell) {
+            SCOPED_TRACE("attribute " + std::to_string(a) + " cell " + std::to_string(cell));
+            int shown =
+                row == 13 && col + cell == 41 ? mouse_cursor_attr(static_cast<std::uint8_t>(a)) : a;
+            const Cell& c = s.at(row, col + cell);
+            EXPECT_EQ(c.glyph, cell == 0 ? "\u2666" : "x");
+            EXPECT_EQ(describe(c.fg), describe(expected_colour(shown & 15)));
+            EXPECT_EQ(describe(c.bg), describe(expected_colour(shown >> 4)));
+        }
+    }
+}
+
+TEST_F(Termcheck, CursorFollowsThePointerWithoutTouchingTheScreen) {
+    start();
+    tmux.move(4, 40);  // attribute 16: black on blue, shown inverted
+    ASSERT_TRUE(wait_logged("mouse 4 40 0")) << log();
+    ASSERT_TRUE(
+        tmux.wait_until([&] { return tmux.screen().at(13, 41).bg == expected_colour(10); }, 5s));
+    Screen s = tmux.screen();
+    EXPECT_EQ(s.at(4, 40).fg, expected_colour(7));
+    EXPECT_EQ(s.at(4, 40).bg, expected_colour(6));
+}
+
+struct MouseCase {
+    const char* name;
+    int row, col, button;
+    const char* down;  // what the log shows while the button is down
+};
+
+const MouseCase mouse_cases[] = {
+    {"left click", 5, 10, 0, "mouse 5 10 1"},
+    {"right click", 20, 70, 2, "mouse 20 70 2"},
+    {"top left corner", 1, 1, 0, "mouse 1 1 1"},
+    {"bottom right corner", 25, 80, 0, "mouse 25 80 1"},
+};
+
+TEST_F(Termcheck, ClicksArriveAsTheirCellAndButton) {
+    start();
+    for (const auto& c : mouse_cases) {
+        SCOPED_TRACE(c.name);
+        tmux.click(c.row, c.col, c.button);
+        std::string up = "mouse " + std::to_string(c.row) + " " + std::to_string(c.col) + " 0";
+        EXPECT_TRUE(wait_logged(c.down)) << log();
+        EXPECT_TRUE(wait_logged(up)) << log();
+    }
+}
+
+TEST_F(Termcheck, HeldButtonStaysDownWhileDragging) {
+    start();
+    tmux.press(8, 3);
+    ASSERT_TRUE(wait_logged("mouse 8 3 1")) << log();
+    tmux.drag(8, 9);
+    ASSERT_TRUE(wait_logged("mouse 8 9 1")) << log();
+    tmux.release(8, 9);
+    ASSERT_TRUE(wait_logged("mouse 8 9 0")) << log();
+}
+
+struct KeyCase {
+    const char* name;
+    bool literal;
+    const char* sent;
+    const char* logged;
+};
+
+const KeyCase key_cases[] = {
+    {"digit", true, "7", "key 55"},
+    {"pound sign as its code-page byte", true, "\xC2\xA3", "key 156"},
+    {"Enter", false, "Enter", "key 13"},
+    {"Backspace", false, "BSpace", "key 8"},
+    {"Esc", false, "Escape", "key 27"},
+    {"up", false, "Up", "key 0 72"},
+    {"down", false, "Down", "key 0 80"},
+    {"left", false, "Left", "key 0 75"},
+    {"right", false, "Right", "key 0 77"},
+    {"End", false, "End", "key 0 79"},
+    {"Ins", false, "IC", "key 0 82"},
+    {"Del", false, "DC", "key 0 83"},
+};
+
+TEST_F(Termcheck, KeysArriveAsThePcKeyboardGaveThem) {
+    start();
+    for (const auto& k : key_cases) {
+        SCOPED_TRACE(k.name);
+        if (k.literal)
+            tmux.keys(k.sent);
+        else
+            tmux.key(k.sent);
+        EXPECT_TRUE(wait_logged(k.logged)) << log();
+    }
+}
+
+TEST_F(Termcheck, QuitRestoresTheTerminal) {
+    start();
+    tmux.keys("q");
+    ASSERT_TRUE(wait_dead());
+    EXPECT_TRUE(logged("quit"));
+    EXPECT_EQ(tmux.exit_status(), 0);
+    expect_terminal_restored();
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool clean;  // the program hears of it and ends by itself
+};
+
+const SignalCase signal_cases[] = {
+    {"SIGTERM", SIGTERM, true},  {"SIGINT", SIGINT, true},    {"SIGHUP", SIGHUP, true},
+    {"SIGSEGV", SIGSEGV, false}, {"SIGABRT", SIGABRT, false}, {"SIGBUS", SIGBUS, false},
+};
+
+TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
+    for (const auto& c : signal_cases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession session;
+        std::string dir = make_temp_folder("lumo-termcheck-signal");
+        // Through a shell, so that the terminal modes can be read after the program ends.
+        std::string script =
+            "'" + termcheck + "'; stty -a > stty.txt; echo done > done.txt; sleep 30";
+        ASSERT_TRUE(session.start({"/bin/sh", "-c", script}, dir));
+        ASSERT_TRUE(session.wait_until(
+            [&] {
+                return read_text_file(dir + "/termcheck.log").find("ready") != std::string::npos;
+            },
+            5s));
+        ASSERT_TRUE(session.wait_for_text("ready", 5s));
+        std::string started = read_text_file(dir + "/termcheck.log");
+        ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
+        ::kill(std::atoi(started.c_str() + 4), c.signal);
+        ASSERT_TRUE(
+            session.wait_until([&] { return !read_text_file(dir + "/done.txt").empty(); }, 5s));
+        std::string log = read_text_file(dir + "/termcheck.log");
+        if (c.clean) {
+            EXPECT_NE(log.find("signal " + std::to_string(c.signal)), std::string::npos) << log;
+        }
+        std::string stty = read_text_file(dir + "/stty.txt");
+        EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+        EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+        EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+        EXPECT_EQ(session.pane_format("#{alternate_on}"), "0");
+        EXPECT_EQ(session.pane_format("#{mouse_any_flag}"), "0");
+        EXPECT_EQ(session.pane_format("#{cursor_flag}"), "1");
+        remove_folder(dir);
+    }
+}
+
+TEST_F(Termcheck, NoMouseOnATerminalWithoutMouseReporting) {
+    TmuxOptions options;
+    options.term = "vt100";
+    ASSERT_TRUE(tmux.start({termcheck}, folder, options));
+    ASSERT_TRUE(wait_dead());
+    EXPECT_TRUE(logged("nomouse 0")) << log();
+    EXPECT_EQ(tmux.exit_status(), 2);
+}
+
+TEST_F(Termcheck, SmallTerminalShowsAMessageLargeOneIsCentred) {
+    start();
+    tmux.resize(70, 20);
+    ASSERT_TRUE(tmux.wait_for_text("80 x 25", 5s)) << tmux.screen().text();
+    tmux.resize(90, 31);
+    ASSERT_TRUE(tmux.wait_for_text("termcheck", 5s, 4)) << tmux.screen().text();
+    Screen s = tmux.screen();
+    EXPECT_EQ(s.at(4, 7).glyph, "t");  // row 1 at pane row 4, column 1 at pane column 6
+    tmux.click(3 + 5, 5 + 10);
+    EXPECT_TRUE(wait_logged("mouse 5 10 1")) << log();
+}
+
+TEST_F(Termcheck, EditCommandRunsTheEditorWithTheFileNames) {
+    std::string editor = folder + "/fake-editor";
+    std::ofstream(editor) << "#!/bin/sh\necho \"$@\" > editor-args.txt\n";
+    chmod(editor.c_str(), 0755);
+    TmuxOptions options;
+    options.env["VISUAL"] = editor + " --wait";
+    start(options);
+    tmux.keys("e");
+    ASSERT_TRUE(wait_logged("edit 0")) << log();
+    EXPECT_EQ(read_text_file(folder + "/editor-args.txt"), "--wait schede/index lumo.prn\n");
+    // Back in screen mode, with the screen drawn again and the mouse reporting motion.
+    EXPECT_TRUE(tmux.wait_for_text("termcheck", 5s, 1));
+    EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "1");
+    EXPECT_TRUE(tmux.mouse_all_motion());
+    tmux.click(6, 6);
+    EXPECT_TRUE(wait_logged("mouse 6 6 1")) << log();
+}
+
+TEST_F(Termcheck, PressAndReleaseInsideAPauseAreNotSeen) {
+    start();
+    tmux.keys("s");
+    tmux.click(9, 9);
+    ASSERT_TRUE(wait_logged("mouse 9 9 0")) << log();
+    EXPECT_FALSE(logged("mouse 9 9 1")) << log();
+}
+
+}  // namespace
+}  // namespace lumo::test
