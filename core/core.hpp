@@ -20,6 +20,9 @@ namespace lumo {
 // screen. A missing or unreadable map or picture throws std::runtime_error naming the file
 // (before the screen is touched); the program reports it and ends.
 void start_up(Machine& m, Platform& pf);
+// The part of start-up that may refuse: throws std::runtime_error naming a missing map or
+// picture and the folder; programs call it before they take over the terminal.
+void check_machine_files();
 enum class ShutdownWay { right_button, key_o };
 // Ends the program: settings saved, mouse hidden, screen cleared, files closed, m.ended set.
 // False when lumo.inf could not be written (m.settings_errno tells why); everything else is

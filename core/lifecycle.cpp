@@ -50,9 +50,13 @@ void clear_machine(Machine& m) {
 
 }  // namespace
 
-void start_up(Machine& m, Platform& pf) {
+void check_machine_files() {
     require_readable(map_file);
     require_readable(picture_file);
+}
+
+void start_up(Machine& m, Platform& pf) {
+    check_machine_files();
     m.pf = &pf;
     m.ended = false;
     dec_setup();

@@ -1,0 +1,60 @@
+// lumosim: the calculator in the terminal, worked with the mouse. Runs in the machine folder
+// (lumo.inf, lumo.asc, schermi/, schede/); lumo.prn and lumodbg.prn are appended there.
+#include <cstring>
+#include <iostream>
+
+#include "core/core.hpp"
+#include "platform/terminal.hpp"
+
+namespace {
+
+// Thrown from the back end when SIGINT, SIGTERM or SIGHUP arrives; no std::exception, so it
+// passes the fault recovery and ends the loop.
+struct StopSignal {
+    int signal;
+};
+
+void report_settings(const lumo::Machine& m) {
+    if (m.settings_errno != 0)
+        std::cerr << "lumosim: the settings could not be saved to lumo.inf: "
+                  << std::strerror(m.settings_errno) << '\n';
+}
+
+}  // namespace
+
+int main() {
+    try {
+        lumo::check_machine_files();
+    } catch (const std::exception& e) {
+        std::cerr << "lumosim: " << e.what() << '\n';
+        return 1;
+    }
+    if (!lumo::TerminalPlatform::mouse_available()) {
+        std::cerr << "lumosim: this terminal does not report the mouse, and the calculator is "
+                     "worked with the mouse alone; run it in a terminal with mouse support "
+                     "(xterm, tmux, a modern terminal emulator)\n";
+        return 1;
+    }
+    lumo::Machine m;
+    try {
+        lumo::TerminalPlatform term;
+        term.on_signal = [](int signal) { throw StopSignal{signal}; };
+        try {
+            lumo::start_up(m, term);
+            lumo::main_loop(m);
+        } catch (const StopSignal&) {
+            // A signal ends the program as the key "O" does: files flushed, settings kept.
+            if (!m.ended) {
+                term.on_signal = [](int) {};
+                lumo::shut_down(m, lumo::ShutdownWay::key_o);
+            }
+        }
+        term.close();
+    } catch (const std::exception& e) {
+        lumo::close_print_files(m);
+        std::cerr << "lumosim: " << e.what() << '\n';
+        return 1;
+    }
+    report_settings(m);
+    return 0;
+}
