@@ -1,0 +1,391 @@
+#include "tests/e2e/harness.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/cp437.hpp"
+
+namespace lumo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto poll_interval = 15ms;
+// The machine waits this long after every key before it looks at the mouse again; keys that
+// also redraw the status line wait 0.3 s more.
+constexpr auto end_of_key_pause = 400ms;
+constexpr auto status_line_pause = 300ms;
+constexpr auto margin = 80ms;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    if (!f) return "";
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Runs a program with arguments (no shell) and returns what it printed on standard output.
+std::string run(const std::vector<std::string>& args, int* status) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) dup2(null, STDIN_FILENO), dup2(null, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[8192];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return text;
+}
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+bool is_status_line_key(char key) {
+    return std::string("durpkt").find(key) != std::string::npos;
+}
+
+}  // namespace
+
+// --- KeyMap ---
+
+KeyMap::KeyMap(const fs::path& file) {
+    std::string text = slurp(file);
+    if (text.empty()) throw std::runtime_error("no screen map at " + file.string());
+    rows_ = lines_of(text);
+}
+
+char KeyMap::at(int row, int col) const {
+    if (row < 1 || row > static_cast<int>(rows_.size())) return '\0';
+    const std::string& r = rows_[static_cast<std::size_t>(row - 1)];
+    return col >= 1 && col <= static_cast<int>(r.size()) ? r[static_cast<std::size_t>(col - 1)]
+                                                         : '\0';
+}
+
+bool KeyMap::has(char key) const {
+    for (const std::string& r : rows_)
+        if (r.find(key) != std::string::npos) return true;
+    return false;
+}
+
+CellPos KeyMap::cell_of(char key) const {
+    for (int row = 1; row <= static_cast<int>(rows_.size()) && row <= 25; ++row) {
+        const std::string& r = rows_[static_cast<std::size_t>(row - 1)];
+        std::size_t first = r.find(key);
+        if (first == std::string::npos || first >= 80) continue;
+        std::size_t last = first;
+        while (last + 1 < r.size() && last + 1 < 80 && r[last + 1] == key) ++last;
+        return {row, static_cast<int>((first + last) / 2) + 1};
+    }
+    throw std::runtime_error("the screen map has no key " + cp437_to_utf8(std::string(1, key)));
+}
+
+// --- MachineFolder ---
+
+MachineFolder::MachineFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "lumo-e2e-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+    root_ = tmpl;
+    machine_ = root_ / "machine";
+    fs::path source = LUMO_MACHINE_DIR;
+    if (!fs::exists(source / "lumo.asc"))
+        throw std::runtime_error("the machine folder " + source.string() +
+                                 " has no lumo.asc: build the pictures first");
+    fs::create_directories(machine_ / "schede");
+    for (const fs::directory_entry& e : fs::directory_iterator(source)) {
+        std::string name = e.path().filename().string();
+        if (name == "schede" || name.rfind("lumo.prn", 0) == 0 || name == "lumodbg.prn" ||
+            name == "lumo.$$$")
+            continue;
+        fs::copy(e.path(), machine_ / name, fs::copy_options::recursive);
+    }
+}
+
+MachineFolder::~MachineFolder() {
+    if (std::getenv("LUMO_E2E_KEEP")) return;
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+std::string MachineFolder::read(const std::string& name) const {
+    return slurp(machine_ / name);
+}
+
+bool MachineFolder::exists(const std::string& name) const {
+    return fs::exists(machine_ / name);
+}
+
+void MachineFolder::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream f(machine_ / name, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+// --- Session ---
+
+Session::Session(Program program, int rows, int cols) {
+    own_folder_.emplace();
+    folder_ = &*own_folder_;
+    start(program, rows, cols);
+}
+
+Session::Session(Program program, MachineFolder& folder, int rows, int cols) : folder_(&folder) {
+    start(program, rows, cols);
+}
+
+Session::~Session() {
+    if (started_) tmux({"kill-server"});
+    std::error_code ignored;
+    fs::remove(socket_, ignored);
+}
+
+void Session::start(Program program, int rows, int cols) {
+    rows_ = rows, cols_ = cols;
+    static std::atomic<int> counter{0};
+    socket_ = folder_->root() / ("tmux-" + std::to_string(counter++) + ".sock");
+    fs::path conf = folder_->root() / "tmux.conf";
+    std::ofstream(conf) << "set -g remain-on-exit on\n"
+                           "set -g default-terminal tmux-256color\n"
+                           "set -g status off\n"
+                           "set -g escape-time 0\n"
+                           "set -g history-limit 0\n";
+    fs::path binary =
+        fs::path(LUMO_BIN_DIR) / (program == Program::lumosim ? "lumosim" : "lumobas");
+    if (!fs::exists(binary)) throw std::runtime_error(binary.string() + " is not built");
+    std::string command = "cd " + quote(folder_->machine().string()) +
+                          " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(binary.string());
+    int status = 0;
+    tmux({"-f", conf.string(), "new-session", "-d", "-x", std::to_string(cols), "-y",
+          std::to_string(rows), command},
+         &status);
+    if (status != 0) throw std::runtime_error("tmux could not start " + binary.string());
+    started_ = true;
+}
+
+std::string Session::tmux(const std::vector<std::string>& args, int* status) {
+    std::vector<std::string> all = {"tmux", "-S", socket_.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return run(all, status);
+}
+
+const KeyMap& Session::keys() {
+    if (!keys_) keys_.emplace(folder_->machine() / "lumo.asc");
+    return *keys_;
+}
+
+ScreenCells Session::pane() {
+    std::string text = tmux({"capture-pane", "-p", "-e", "-N", "-t", "0"});
+    return cells_from_capture(text, rows_, cols_);
+}
+
+CellPos Session::screen_origin() {
+    // The terminal back end centres the 80 x 25 screen in a larger window.
+    return {(rows_ - 25) / 2 + 1, (cols_ - 80) / 2 + 1};
+}
+
+ScreenCells Session::screen() {
+    CellPos o = screen_origin();
+    return pane().crop(o.row, o.col, 25, 80);
+}
+
+std::string Session::text_dump() {
+    ScreenCells p = pane();
+    std::string out;
+    for (int r = 1; r <= p.rows; ++r) out += cp437_to_utf8(p.text(r, 1, p.cols)) + "\n";
+    return out;
+}
+
+ScreenCells Session::wait_for(const std::string& what, const Condition& ok,
+                              std::chrono::milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        ScreenCells s = screen();
+        if (ok(s)) return s;
+        if (Clock::now() > deadline) {
+            PaneState st = pane_state();
+            throw std::runtime_error("timed out waiting for " + what +
+                                     (st.dead ? " (the program has ended)" : "") +
+                                     "; the screen shows:\n" + text_dump());
+        }
+        std::this_thread::sleep_for(poll_interval);
+    }
+}
+
+PaneState Session::pane_state() {
+    std::string f = tmux({"display-message", "-p", "-t", "0",
+                          "#{pane_dead};#{pane_dead_status};#{alternate_on};"
+                          "#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag};"
+                          "#{cursor_flag}"});
+    std::vector<std::string> parts;
+    std::stringstream in(f);
+    for (std::string p; std::getline(in, p, ';');) parts.push_back(p);
+    PaneState s;
+    if (parts.size() < 5) return s;
+    s.dead = parts[0] == "1";
+    if (!parts[1].empty()) s.exit_status = std::atoi(parts[1].c_str());
+    s.alternate_screen = parts[2] == "1";
+    s.mouse_reporting = parts[3].find('1') != std::string::npos;
+    s.cursor_visible = parts[4].rfind("1", 0) == 0;
+    return s;
+}
+
+PaneState Session::wait_for_exit(std::chrono::milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        PaneState s = pane_state();
+        if (s.dead && s.exit_status) return s;
+        if (Clock::now() > deadline)
+            throw std::runtime_error("the program did not end; the screen shows:\n" + text_dump());
+        std::this_thread::sleep_for(poll_interval);
+    }
+}
+
+void Session::press(CellPos at, Button b) {
+    CellPos o = screen_origin();
+    std::string report = "\x1b[<" + std::to_string(static_cast<int>(b)) + ";" +
+                         std::to_string(at.col + o.col - 1) + ";" +
+                         std::to_string(at.row + o.row - 1) + "M";
+    tmux({"send-keys", "-t", "0", "-l", report});
+    mouse_ = at;
+}
+
+void Session::release(CellPos at, Button b) {
+    CellPos o = screen_origin();
+    std::string report = "\x1b[<" + std::to_string(static_cast<int>(b)) + ";" +
+                         std::to_string(at.col + o.col - 1) + ";" +
+                         std::to_string(at.row + o.row - 1) + "m";
+    tmux({"send-keys", "-t", "0", "-l", report});
+}
+
+void Session::click_at(CellPos at, const Condition& effect, const std::string& what) {
+    ScreenCells before = screen();
+    CellPos was = mouse_;
+    Condition changed = [&](const ScreenCells& now) {
+        return differs_outside(before, now, {was, at});
+    };
+    press(at);
+    try {
+        wait_for(what.empty() ? "the effect of a click" : what, effect ? effect : changed);
+    } catch (...) {
+        release(at);
+        throw;
+    }
+    release(at);
+    std::this_thread::sleep_for(end_of_key_pause + margin);
+}
+
+void Session::click(char key, const Condition& effect, const std::string& what) {
+    click_at(keys().cell_of(key), effect,
+             what.empty() ? "the key " + cp437_to_utf8(std::string(1, key)) : what);
+    if (is_status_line_key(key)) std::this_thread::sleep_for(status_line_pause);
+}
+
+void Session::click_blind(char key) {
+    CellPos at = keys().cell_of(key);
+    press(at);
+    std::this_thread::sleep_for(150ms);
+    release(at);
+    std::this_thread::sleep_for(end_of_key_pause - 150ms + margin);
+}
+
+void Session::type(const std::string& text) {
+    tmux({"send-keys", "-t", "0", "-l", text});
+}
+
+void Session::key(const std::string& tmux_name) {
+    tmux({"send-keys", "-t", "0", tmux_name});
+}
+
+void Session::resize(int rows, int cols) {
+    rows_ = rows, cols_ = cols;
+    tmux({"resize-window", "-t", "0", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
+void Session::signal(int sig) {
+    std::string pid = tmux({"display-message", "-p", "-t", "0", "#{pane_pid}"});
+    int p = std::atoi(pid.c_str());
+    if (p > 0) kill(p, sig);
+}
+
+bool differs_outside(const ScreenCells& a, const ScreenCells& b, std::vector<CellPos> skip) {
+    for (int r = 1; r <= a.rows && r <= b.rows; ++r)
+        for (int c = 1; c <= a.cols && c <= b.cols; ++c) {
+            bool skipped = false;
+            for (const CellPos& p : skip) skipped = skipped || (p.row == r && p.col == c);
+            if (!skipped && !(a.at(r, c) == b.at(r, c))) return true;
+        }
+    return false;
+}
+
+std::vector<std::string> picture_differences(const ScreenCells& screen, const fs::path& picture,
+                                             const std::vector<Area>& skip) {
+    ScreenCells want = cells_from_screen_bytes(slurp(picture));
+    std::vector<std::string> out;
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) {
+            bool skipped = false;
+            for (const Area& a : skip)
+                skipped = skipped || (r >= a.r1 && r <= a.r2 && c >= a.c1 && c <= a.c2);
+            if (skipped) continue;
+            Cell w = want.at(r, c), g = screen.at(r, c);
+            if (w.ch == 0) w.ch = ' ';
+            if (g.ch == 0) g.ch = ' ';
+            if (w == g) continue;
+            std::ostringstream d;
+            d << "row " << r << " col " << c << ": want '"
+              << cp437_to_utf8(std::string(1, static_cast<char>(w.ch))) << "' attr " << int(w.attr)
+              << ", got '" << cp437_to_utf8(std::string(1, static_cast<char>(g.ch))) << "' attr "
+              << int(g.attr);
+            out.push_back(d.str());
+        }
+    return out;
+}
+
+std::string cp(const std::string& utf8) {
+    return utf8_to_cp437(utf8);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace lumo::e2e
