@@ -21,7 +21,7 @@ std::string short_multiply(const std::string& c, long m) {
         p[k] = static_cast<char>('0' + v % 10);
         carry = v / 10;
     }
-    if (carry != 0) p.insert(0, std::to_string(carry));
+    if (carry != 0) p = std::to_string(carry) + p;
     return p;
 }
 
@@ -37,7 +37,7 @@ std::string long_multiply(const std::string& c, const std::string& m) {
         p[static_cast<std::size_t>(d + e - i - 1)] = static_cast<char>('0' + acc % 10);
         acc /= 10;
     }
-    if (acc != 0) p.insert(0, std::to_string(acc));
+    if (acc != 0) p = std::to_string(acc) + p;
     return p;
 }
 
@@ -104,7 +104,7 @@ void mul_general(std::string& a, std::string& b, std::string& product) {
     int eb = 0, sb = 1;
     dec_split(db, eb, sb, true);
     if (db == "0") {
-        product = "0";
+        product.assign(1, '0');
         return;
     }
     if (db == "1") {

@@ -51,7 +51,7 @@ bool recall_constant(int slot, std::string& result) {
 void dec_int_pow(std::string& base, std::string& exponent, std::string& result) {
     dec_trunc(exponent);
     if (dec_is_zero(exponent)) {
-        result = "1";
+        result.assign(1, '1');
         return;
     }
     bool negative = dec_is_negative(exponent);

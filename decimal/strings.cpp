@@ -14,14 +14,14 @@ void strip_leading_zeros(std::string& s) {
     while (n < s.size() && s[n] == '0') ++n;
     s.erase(0, n);
     if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s.empty()) s = "0";
+    if (s.empty()) s.assign(1, '0');
 }
 
 // The first character is never removed: digits "000" keep one zero.
 void strip_trailing_zeros(std::string& s) {
     while (s.size() > 1 && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s.empty()) s = "0";
+    if (s.empty()) s.assign(1, '0');
 }
 
 PrecisionGuard::PrecisionGuard() : saved_(dec_precision) {}
@@ -100,7 +100,7 @@ bool dec_greater(const std::string& a, const std::string& b) {
 void dec_frac_part(std::string& x) {
     std::size_t p = x.find('.');
     if (p == std::string::npos) {
-        x = "0";
+        x.assign(1, '0');
     } else {
         x.erase(0, p);
     }
@@ -110,7 +110,7 @@ void dec_trunc(std::string& x) {
     std::size_t p = x.find('.');
     if (p == std::string::npos) return;
     x.erase(p);
-    if (x.empty() || x == "-") x = "0";
+    if (x.empty() || x == "-") x.assign(1, '0');
 }
 
 void dec_split(std::string& x, int& exponent, int& sign, bool strip_trailing) {
@@ -138,7 +138,7 @@ void dec_split(std::string& x, int& exponent, int& sign, bool strip_trailing) {
 void dec_join(std::string& digits, int exponent, int sign) {
     long len = static_cast<long>(digits.size());
     if (digits.empty() || digits == "0") {
-        digits = "0";
+        digits.assign(1, '0');
     } else if (exponent < 0) {
         digits.insert(0, static_cast<std::size_t>(-exponent - 1), '0');
         digits.insert(0, 1, '.');
@@ -166,7 +166,7 @@ void dec_add_small_int(std::string& x, int n) {
         long carry = n;
         while (carry != 0) {
             if (pos < 1) {
-                x.insert(0, std::to_string(carry));
+                x = std::to_string(carry) + x;
                 break;
             }
             long v = carry + digit_at(x, pos);
@@ -178,7 +178,7 @@ void dec_add_small_int(std::string& x, int n) {
         long borrow = -static_cast<long>(n);
         while (borrow != 0) {
             if (pos < 1) {
-                x = "0";
+                x.assign(1, '0');
                 break;
             }
             long v = digit_at(x, pos) - borrow;
