@@ -54,6 +54,7 @@ void show_help(Machine& m) {
     int page = first_page;
     save_screen(m);
     colour_area(m, 4, 4, 61, 75, 7);
+    m.pf->present(true);  // the entry shows while the picture loads
     for (;;) {
         load_aux_picture(m, page_file(page));
         mouse_show(m);

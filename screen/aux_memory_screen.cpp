@@ -68,6 +68,7 @@ void load_aux_picture(Machine& m, const std::string& file) {
 void show_memory_screen(Machine& m) {
     save_screen(m);
     colour_area(m, 3, 3, 61, 75, 7);
+    m.pf->present(true);  // the entry shows while the picture loads
     load_aux_picture(m, "schermi/lumomem.bld");
     show_registers(m);
     show_steps(m);
