@@ -66,8 +66,7 @@ void show_status(lumo::TerminalPlatform& t, const std::string& what) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::string log = argc > 1 ? argv[1] : "termcheck.log";
+int run(const std::string& log) {
     bool has_mouse_terminfo = lumo::TerminalPlatform::mouse_available();
     lumo::TerminalPlatform t;
     if (!t.mouse_driver_installed()) {
@@ -118,5 +117,16 @@ int main(int argc, char** argv) {
             show_status(t, text);
             t.present(false);
         }
+    }
+}
+
+int main(int argc, char** argv) {
+    std::string log = argc > 1 ? argv[1] : "termcheck.log";
+    try {
+        return run(log);
+    } catch (const std::exception& e) {
+        log_line(log, std::string("error ") + e.what());
+        std::fprintf(stderr, "termcheck: %s\n", e.what());
+        return 1;
     }
 }

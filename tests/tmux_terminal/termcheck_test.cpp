@@ -106,6 +106,80 @@ TEST_F(Termcheck, CursorFollowsThePointerWithoutTouchingTheScreen) {
     EXPECT_EQ(s.at(4, 40).bg, expected_colour(6));
 }
 
+struct TerminalCase {
+    const char* term;
+    ColourMode mode;
+    int colors, pairs;
+    bool sgr;  // mouse reports in the SGR encoding
+};
+
+const TerminalCase terminal_cases[] = {
+    {"tmux-256color", ColourMode::indexed256, 256, 0x10000, false},
+    {"xterm-256color", ColourMode::changeable, 256, 0x10000, true},
+    {"screen", ColourMode::eight, 8, 64, false},
+    {"xterm", ColourMode::eight, 8, 64, true},
+    {"xterm-mono", ColourMode::monochrome, 0, 0, false},
+};
+
+// What tmux holds for a cell drawn in attribute a on a terminal of that kind.
+Cell expected_cell(std::uint8_t a, const TerminalCase& t) {
+    CellStyle style = style_for(a, t.mode, t.colors);
+    int pair = pair_number(pair_key(a, t.mode), t.mode, t.pairs);
+    CellStyle colours =
+        style_for(key_attr(pair_key_of(pair, t.mode, t.pairs), t.mode), t.mode, t.colors);
+    Cell c;
+    if (t.mode != ColourMode::monochrome) {
+        c.fg = Colour::index(colours.fg);
+        c.bg = Colour::index(colours.bg);
+    }
+    c.bold = style.bold;
+    c.reverse = style.reverse;
+    return c;
+}
+
+TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
+    for (const auto& t : terminal_cases) {
+        SCOPED_TRACE(t.term);
+        TmuxSession session;
+        std::string dir = make_temp_folder("lumo-termcheck-kind");
+        TmuxOptions options;
+        options.term = t.term;
+        ASSERT_TRUE(session.start({termcheck}, dir, options));
+        ASSERT_TRUE(session.wait_for_text("ready", 5s)) << read_text_file(dir + "/termcheck.log");
+        EXPECT_EQ(session.mouse_sgr(), t.sgr);
+        Screen s = session.screen();
+        for (int a = 0; a < 256; ++a) {
+            int row = 3 + a / 16, col = 40 + 2 * (a % 16) + 1;
+            if (row == 13 && col == 41) continue;  // under the mouse cursor
+            SCOPED_TRACE("attribute " + std::to_string(a));
+            Cell want = expected_cell(static_cast<std::uint8_t>(a), t);
+            const Cell& got = s.at(row, col);
+            EXPECT_EQ(describe(got.fg), describe(want.fg));
+            EXPECT_EQ(describe(got.bg), describe(want.bg));
+            EXPECT_EQ(got.bold, want.bold);
+            EXPECT_EQ(got.reverse, want.reverse);
+        }
+        session.click(7, 33);
+        EXPECT_TRUE(session.wait_until(
+            [&] {
+                return read_text_file(dir + "/termcheck.log").find("mouse 7 33 1\n") !=
+                       std::string::npos;
+            },
+            5s))
+            << read_text_file(dir + "/termcheck.log");
+        remove_folder(dir);
+    }
+}
+
+TEST_F(Termcheck, UnknownTerminalGivesAMessage) {
+    TmuxOptions options;
+    options.term = "no-such-terminal";
+    ASSERT_TRUE(tmux.start({termcheck}, folder, options));
+    ASSERT_TRUE(wait_dead());
+    EXPECT_TRUE(logged("error unknown terminal type: no-such-terminal")) << log();
+    EXPECT_EQ(tmux.exit_status(), 1);
+}
+
 struct MouseCase {
     const char* name;
     int row, col, button;
