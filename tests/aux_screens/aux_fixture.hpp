@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +135,15 @@ class AuxTest : public ::testing::Test {
 
 inline std::vector<int> same(int n, int value) {
     return std::vector<int>(static_cast<std::size_t>(n), value);
+}
+
+// Prints a case of a table as its name (brought into each test file's namespace).
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
 }
 
 // Names the cases of a table by their `name` field.

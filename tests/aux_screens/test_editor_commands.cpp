@@ -5,6 +5,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 class EditorTest : public AuxTest {
   protected:
     void expect_back() { expect_main_screen_back(); }

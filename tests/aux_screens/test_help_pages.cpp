@@ -9,6 +9,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 constexpr std::uint8_t up = 24, down = 25;
 
 // Page k shows the digit k; arrows where the real pages have them (up on 2 to 7, down on 1

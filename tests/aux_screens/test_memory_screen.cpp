@@ -6,6 +6,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 class MemoryScreen : public AuxTest {
   protected:
     Screen background = plain_screen('.', 0x17);

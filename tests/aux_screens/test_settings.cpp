@@ -8,6 +8,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 struct SaveCase {
     const char* name;
     int setting;

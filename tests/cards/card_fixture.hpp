@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,15 @@ inline std::vector<std::string> numbered_steps(int n) {
     std::vector<std::string> v;
     for (int i = 0; i < n; ++i) v.push_back(pool[static_cast<std::size_t>(i) % pool.size()]);
     return v;
+}
+
+// Prints a case of a table as its name (brought into each test file's namespace).
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
 }
 
 // Names the cases of a table by their `name` field.

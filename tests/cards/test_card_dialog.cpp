@@ -9,6 +9,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 struct NumberCase {
     const char* name;
     std::vector<std::string> keys;

@@ -11,6 +11,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 struct Snapshot {
     int highest_step, step_pointer;
     bool long_program;

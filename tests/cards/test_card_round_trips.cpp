@@ -6,6 +6,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 constexpr std::array<RegisterIndex, 6> card_order = {reg_d_split, reg_d,       reg_e_split,
                                                      reg_e,       reg_f_split, reg_f};
 

@@ -7,6 +7,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 struct WriteCase {
     const char* name;
     std::string program_switch;
