@@ -112,6 +112,24 @@ TEST_F(DialogTest, ReadingShowsTheDialogAndTheMissingCard) {
     EXPECT_EQ(m.step_pointer, 9);
 }
 
+// The question is asked again in the field only: the prompt is not written again.
+TEST_F(DialogTest, NegativeNumberAsksAgainInTheField) {
+    set_switches("OFF", "OFF");
+    put_file("schede/lumocard.006", crlf({"S", "#0"}));
+    actions = {[&] {
+                   pf.put_cell(16, 26, 'Q', 0x17);
+                   pf.push_keys("-1\r");
+               },
+               [&] {
+                   EXPECT_EQ(chars(16, 26, 26), "Qum. scheda: ___ [001-999]");
+                   pf.push_keys("6\r");
+               }};
+    card_operation(m);
+    EXPECT_EQ(next_action, 2u);
+    EXPECT_EQ(m.steps[1], "S");
+    expect_left_clean();
+}
+
 TEST_F(DialogTest, MissingCardIgnoresClicks) {
     set_switches("OFF", "OFF");
     actions = {[&] { pf.push_keys("5\r"); },
