@@ -1,9 +1,5 @@
 #include "tests/e2e/harness.hpp"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -31,42 +27,6 @@ std::string slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     if (!f) return "";
     return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-// Runs a program with arguments (no shell) and returns what it printed on standard output.
-std::string run(const std::vector<std::string>& args, int* status) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        int null = open("/dev/null", O_RDWR);
-        if (null >= 0) dup2(null, STDIN_FILENO), dup2(null, STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[8192];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return text;
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
 }
 
 bool is_status_line_key(char key) {
@@ -160,39 +120,17 @@ Session::Session(Program program, MachineFolder& folder, int rows, int cols) : f
     start(program, rows, cols);
 }
 
-Session::~Session() {
-    if (started_) tmux({"kill-server"});
-    std::error_code ignored;
-    fs::remove(socket_, ignored);
-}
+Session::~Session() = default;
 
 void Session::start(Program program, int rows, int cols) {
     rows_ = rows, cols_ = cols;
-    static std::atomic<int> counter{0};
-    socket_ = folder_->root() / ("tmux-" + std::to_string(counter++) + ".sock");
-    fs::path conf = folder_->root() / "tmux.conf";
-    std::ofstream(conf) << "set -g remain-on-exit on\n"
-                           "set -g default-terminal tmux-256color\n"
-                           "set -g status off\n"
-                           "set -g escape-time 0\n"
-                           "set -g history-limit 0\n";
     fs::path binary =
         fs::path(LUMO_BIN_DIR) / (program == Program::lumosim ? "lumosim" : "lumobas");
     if (!fs::exists(binary)) throw std::runtime_error(binary.string() + " is not built");
-    std::string command = "cd " + quote(folder_->machine().string()) +
-                          " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + quote(binary.string());
-    int status = 0;
-    tmux({"-f", conf.string(), "new-session", "-d", "-x", std::to_string(cols), "-y",
-          std::to_string(rows), command},
-         &status);
-    if (status != 0) throw std::runtime_error("tmux could not start " + binary.string());
-    started_ = true;
-}
-
-std::string Session::tmux(const std::vector<std::string>& args, int* status) {
-    std::vector<std::string> all = {"tmux", "-S", socket_.string()};
-    all.insert(all.end(), args.begin(), args.end());
-    return run(all, status);
+    lumo::test::TmuxOptions options;
+    options.rows = rows, options.cols = cols;
+    if (!tmux_.start({binary.string()}, folder_->machine().string(), options))
+        throw std::runtime_error("tmux could not start " + binary.string());
 }
 
 const KeyMap& Session::keys() {
@@ -201,7 +139,7 @@ const KeyMap& Session::keys() {
 }
 
 ScreenCells Session::pane() {
-    std::string text = tmux({"capture-pane", "-p", "-e", "-N", "-t", "0"});
+    std::string text = tmux_.tmux({"capture-pane", "-p", "-e", "-N", "-t", "lumo"});
     return cells_from_capture(text, rows_, cols_);
 }
 
@@ -239,10 +177,10 @@ ScreenCells Session::wait_for(const std::string& what, const Condition& ok,
 }
 
 PaneState Session::pane_state() {
-    std::string f = tmux({"display-message", "-p", "-t", "0",
-                          "#{pane_dead};#{pane_dead_status};#{alternate_on};"
-                          "#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag};"
-                          "#{cursor_flag}"});
+    std::string f = tmux_.pane_format(
+        "#{pane_dead};#{pane_dead_status};#{alternate_on};"
+        "#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_all_flag};"
+        "#{cursor_flag}");
     std::vector<std::string> parts;
     std::stringstream in(f);
     for (std::string p; std::getline(in, p, ';');) parts.push_back(p);
@@ -269,19 +207,14 @@ PaneState Session::wait_for_exit(std::chrono::milliseconds timeout) {
 
 void Session::press(CellPos at, Button b) {
     CellPos o = screen_origin();
-    std::string report = "\x1b[<" + std::to_string(static_cast<int>(b)) + ";" +
-                         std::to_string(at.col + o.col - 1) + ";" +
-                         std::to_string(at.row + o.row - 1) + "M";
-    tmux({"send-keys", "-t", "0", "-l", report});
+    tmux_.press(at.row + o.row - 1, at.col + o.col - 1, static_cast<int>(b));
     mouse_ = at;
 }
 
 void Session::release(CellPos at, Button b) {
     CellPos o = screen_origin();
-    std::string report = "\x1b[<" + std::to_string(static_cast<int>(b)) + ";" +
-                         std::to_string(at.col + o.col - 1) + ";" +
-                         std::to_string(at.row + o.row - 1) + "m";
-    tmux({"send-keys", "-t", "0", "-l", report});
+    tmux_.release(at.row + o.row - 1, at.col + o.col - 1, static_cast<int>(b));
+    mouse_ = at;
 }
 
 void Session::click_at(CellPos at, const Condition& effect, const std::string& what) {
@@ -316,22 +249,20 @@ void Session::click_blind(char key) {
 }
 
 void Session::type(const std::string& text) {
-    tmux({"send-keys", "-t", "0", "-l", text});
+    tmux_.keys(text);
 }
 
 void Session::key(const std::string& tmux_name) {
-    tmux({"send-keys", "-t", "0", tmux_name});
+    tmux_.key(tmux_name);
 }
 
 void Session::resize(int rows, int cols) {
     rows_ = rows, cols_ = cols;
-    tmux({"resize-window", "-t", "0", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+    tmux_.resize(cols, rows);
 }
 
 void Session::signal(int sig) {
-    std::string pid = tmux({"display-message", "-p", "-t", "0", "#{pane_pid}"});
-    int p = std::atoi(pid.c_str());
-    if (p > 0) kill(p, sig);
+    if (!tmux_.kill(sig)) throw std::runtime_error("the program could not be signalled");
 }
 
 bool differs_outside(const ScreenCells& a, const ScreenCells& b, std::vector<CellPos> skip) {

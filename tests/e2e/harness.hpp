@@ -1,7 +1,7 @@
 // The end-to-end harness: the real programs in a real terminal, worked as a person would.
 //
-// Each Session is one detached tmux server of its own (its socket in the test's temporary
-// folder, so tests run in parallel), with one window of a chosen size in which one program
+// Each Session is one detached tmux server of its own (lumo::test::TmuxSession: a private
+// socket, so tests run in parallel), with one window of a chosen size in which one program
 // runs in a fresh copy of the machine folder. The harness sends PC keys and xterm SGR mouse
 // reports (press, hold, release at a screen cell), reads the screen back with
 // `tmux capture-pane -e` as cells of code-page-437 characters and VGA attributes, and reads
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/tmux_session.hpp"
 #include "tools/render_screen_cells.hpp"
 
 namespace lumo::e2e {
@@ -74,6 +75,7 @@ struct PaneState {
 class Session {
   public:
     // Starts the program in a window of rows x cols (the machine needs 80 x 25).
+    // Throws when tmux or the program is missing; tests check tmux_available() first.
     explicit Session(Program program, int rows = 25, int cols = 80);
     // The same, in a machine folder the caller keeps (for a second start).
     Session(Program program, MachineFolder& folder, int rows = 25, int cols = 80);
@@ -81,6 +83,7 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    static bool tmux_available() { return lumo::test::TmuxSession::tmux_available(); }
     MachineFolder& folder() { return *folder_; }
     const KeyMap& keys();
 
@@ -120,16 +123,13 @@ class Session {
 
   private:
     void start(Program program, int rows, int cols);
-    std::string tmux(const std::vector<std::string>& args, int* status = nullptr);
-    void settle_after_key();
 
     std::optional<MachineFolder> own_folder_;
     CellPos mouse_{11, 26};  // where the machine puts the mouse cursor at start
     MachineFolder* folder_ = nullptr;
     std::optional<KeyMap> keys_;
-    fs::path socket_;
+    lumo::test::TmuxSession tmux_;
     int rows_ = 25, cols_ = 80;
-    bool started_ = false;
 };
 
 // Whether two screens differ anywhere but at the given cells.
