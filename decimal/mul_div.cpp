@@ -1,0 +1,124 @@
+// Multiplication and division of plain numbers on base ten-to-the-9 limbs. The digits of the
+// result are exactly those of the digit-text algorithms: the exact product, and the quotient
+// of the first W digits of the dividend by the divisor, where W is the working digit count.
+#include <algorithm>
+#include <cstring>
+
+#include "decimal/decimal.hpp"
+#include "decimal/decimal_internal.hpp"
+#include "decimal/limbs.hpp"
+#include "decimal/plain_number.hpp"
+
+namespace {
+
+using dec_detail::Plain;
+
+constexpr int max_quotient_digits = 600;
+
+// Operands that were taken apart come back joined: canonical, a "-" kept even on zero.
+void put_back(std::string& s, const Plain& p) {
+    if (!p.canonical) dec_detail::assign_canonical(s, p.negative, p);
+}
+
+// out = the digits of a whole number in limbs times ten to the power low, canonical.
+void write_scaled(std::string& out, bool minus, const std::uint32_t* x, int n, int low) {
+    char digits[9 * 90];
+    int len = dec_detail::limbs_to_chars(x, n, digits);
+    if (len == 1 && digits[0] == '0') {
+        out.assign(minus ? "-0" : "0");
+        return;
+    }
+    while (digits[len - 1] == '0') --len, ++low;
+    char buf[9 * 90 + 2 * dec_detail::max_plain_chars];
+    out.assign(buf, static_cast<std::size_t>(
+                        dec_detail::write_canonical(buf, minus, digits, len, low + len - 1)));
+}
+
+// The number p times ten to the power shift, with the given sign (power-of-ten factors).
+void write_shifted(std::string& out, bool minus, const Plain& p, int shift) {
+    char digits[dec_detail::max_plain_chars];
+    for (int i = 0; i < p.n; ++i) digits[i] = static_cast<char>('0' + p.d[i]);
+    char buf[4 * dec_detail::max_plain_chars];
+    out.assign(buf, static_cast<std::size_t>(
+                        dec_detail::write_canonical(buf, minus, digits, p.n, p.e + shift)));
+}
+
+bool is_power_of_ten(const Plain& p) {
+    return p.n == 1 && p.d[0] == 1;
+}
+
+}  // namespace
+
+void dec_mul(std::string& a, std::string& b, std::string& product) {
+    Plain pa, pb;
+    if (!dec_detail::parse_plain(a, false, pa) || !dec_detail::parse_plain(b, false, pb)) {
+        dec_detail::mul_general(a, b, product);
+        return;
+    }
+    if (pb.n == 0) {
+        product.assign(1, '0');
+        return;
+    }
+    bool minus = pa.negative != pb.negative;
+    if (is_power_of_ten(pb)) {
+        write_shifted(product, minus, pa, pb.e);
+        return;
+    }
+    if (pa.n == 0) {
+        product.assign(minus ? "-0" : "0");
+    } else {
+        std::uint32_t x[16], y[16], r[32];
+        int nx = dec_detail::limbs_from_digits(pa.d, pa.n, 0, x);
+        int ny = dec_detail::limbs_from_digits(pb.d, pb.n, 0, y);
+        dec_detail::multiply_limbs(x, nx, y, ny, r);
+        write_scaled(product, minus, r, nx + ny, (pa.e - pa.n + 1) + (pb.e - pb.n + 1));
+    }
+    put_back(a, pa);
+    put_back(b, pb);
+}
+
+void dec_div(std::string& a, std::string& b, std::string& quotient) {
+    Plain pa, pb;
+    if (!dec_detail::parse_plain(a, false, pa) || !dec_detail::parse_plain(b, false, pb)) {
+        dec_detail::div_general(a, b, quotient);
+        return;
+    }
+    if (pb.n == 0) {
+        quotient.assign(dec_error_text);
+        return;
+    }
+    bool minus = pa.negative != pb.negative;
+    if (is_power_of_ten(pb)) {
+        write_shifted(quotient, minus, pa, -pb.e);
+        return;
+    }
+    int m = pb.n;
+    int ea = pa.n == 0 ? 0 : pa.e;
+    int eq = ea + (m - pb.e - 1);
+    long w = std::max(static_cast<long>(dec_precision) + m, static_cast<long>(eq) + 1);
+    if (w > max_quotient_digits) {
+        dec_detail::div_general(a, b, quotient);
+        return;
+    }
+    if (pa.n == 0 || w <= 0) {
+        quotient.assign(minus ? "-0" : "0");
+    } else {
+        // The first w digits of the dividend, as a whole number, over the divisor digits.
+        int wi = static_cast<int>(w);
+        std::uint32_t x[72], y[16], q[72];
+        int nx = pa.n >= wi ? dec_detail::limbs_from_digits(pa.d, wi, 0, x)
+                            : dec_detail::limbs_from_digits(pa.d, pa.n, wi - pa.n, x);
+        int ny = dec_detail::limbs_from_digits(pb.d, pb.n, 0, y);
+        nx = dec_detail::trim_limbs(x, nx);
+        int nq = 1;
+        if (nx < ny) {
+            q[0] = 0;
+        } else {
+            dec_detail::divide_limbs(x, nx, y, ny, q);
+            nq = nx - ny + 1;
+        }
+        write_scaled(quotient, minus, q, nq, eq - wi + 1);
+    }
+    put_back(a, pa);
+    put_back(b, pb);
+}

@@ -1,0 +1,34 @@
+// Plain numbers for the fast paths: an operand made only of an optional "-", digits and at
+// most one point is read into its significant digits (values 0 to 9, no leading or trailing
+// zeros) and the power of ten of the first one. Anything else is left to the digit-text
+// algorithms, which define the result for every text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dec_detail {
+
+// Texts longer than this take the digit-text path.
+inline constexpr int max_plain_chars = 120;
+
+struct Plain {
+    bool negative = false;   // the text (after leading blanks) begins with "-"
+    bool canonical = false;  // no blanks, and the unsigned part is already canonical
+    int n = 0;               // significant digits; 0 for a zero
+    int e = 0;               // power of ten of the first significant digit
+    std::uint8_t d[max_plain_chars];
+};
+
+// False when the text is not a plain number (or too long).
+bool parse_plain(const std::string& s, bool skip_blanks, Plain& p);
+
+// Canonical text of digits (characters, the first not "0", the last not "0") with the power
+// of ten e of the first, "-" in front when asked, into buf; returns the length. buf needs
+// n + |e| + 3 characters.
+int write_canonical(char* buf, bool minus, const char* digits, int n, int e);
+
+// Canonical text of a parsed number, "-" in front when asked (also in front of "0").
+void assign_canonical(std::string& out, bool minus, const Plain& p);
+
+}  // namespace dec_detail

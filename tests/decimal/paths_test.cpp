@@ -1,0 +1,73 @@
+// The fast paths for plain numbers against the digit-text algorithms, at several working
+// precisions (the differential run covers only the start-up precision): same result text,
+// same operand texts afterwards, same precision afterwards.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "decimal/decimal.hpp"
+#include "decimal/decimal_internal.hpp"
+
+namespace {
+
+std::string random_plain(std::mt19937& rng, int max_digits) {
+    std::uniform_int_distribution<int> len(1, max_digits), digit(0, 9), coin(0, 9);
+    int n = len(rng);
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + digit(rng)));
+    if (coin(rng) < 7)
+        s.insert(static_cast<std::size_t>(std::uniform_int_distribution<int>(0, n)(rng)), 1, '.');
+    if (coin(rng) == 0) s = "00" + s;
+    if (coin(rng) == 0 && s.find('.') != std::string::npos) s += "00";
+    if (coin(rng) == 0) s = std::string(static_cast<std::size_t>(n), '0');
+    if (coin(rng) < 5) s.insert(0, 1, '-');
+    return s;
+}
+
+using Fn = void (*)(std::string&, std::string&, std::string&);
+
+struct Pair {
+    const char* name;
+    Fn fast, general;
+};
+
+void sqrt_fast(std::string& x, std::string&, std::string& r) {
+    dec_sqrt(x, r);
+}
+void sqrt_text(std::string& x, std::string&, std::string& r) {
+    dec_detail::sqrt_general(x, r);
+}
+
+TEST(DecimalPaths, FastPathsAgreeWithDigitText) {
+    const Pair pairs[] = {
+        {"add", dec_add, dec_detail::add_general},
+        {"sub", dec_sub, dec_detail::sub_general},
+        {"mul", dec_mul, dec_detail::mul_general},
+        {"div", dec_div, dec_detail::div_general},
+        {"sqrt", sqrt_fast, sqrt_text},
+    };
+    std::mt19937 rng(1968);
+    dec_setup();
+    for (int precision : {1, 2, 9, 22, 30, 35, 36, 38, 60}) {
+        for (const Pair& pair : pairs) {
+            for (int i = 0; i < 400; ++i) {
+                std::string a = random_plain(rng, precision > 30 ? 75 : 40);
+                std::string b = random_plain(rng, 40);
+                if (std::string(pair.name) == "sqrt" && a[0] == '-' && i % 2) a.erase(0, 1);
+                std::string a1 = a, b1 = b, a2 = a, b2 = b, r1 = "x", r2 = "y";
+                dec_precision = precision;
+                pair.fast(a1, b1, r1);
+                ASSERT_EQ(dec_precision, precision);
+                pair.general(a2, b2, r2);
+                ASSERT_EQ(dec_precision, precision);
+                ASSERT_EQ(r1, r2) << pair.name << " " << a << " " << b << " prec " << precision;
+                ASSERT_EQ(a1, a2) << pair.name << " " << a << " " << b;
+                ASSERT_EQ(b1, b2) << pair.name << " " << a << " " << b;
+            }
+        }
+    }
+    dec_setup();
+}
+
+}  // namespace
