@@ -98,7 +98,8 @@ std::string glyph_row(const Source& src, int line, const std::string& utf8) {
 std::string colour_row(const Source& src, int line, const std::string& letters) {
     if (letters.empty()) fail(src, line, "empty colour line (give at least one letter)");
     if (letters.size() > columns)
-        fail(src, line, "colour line has " + std::to_string(letters.size()) + " letters, at most 80");
+        fail(src, line,
+             "colour line has " + std::to_string(letters.size()) + " letters, at most 80");
     std::string attributes;
     for (char c : letters) {
         auto it = src.legend.find(c);
@@ -144,8 +145,9 @@ Source read_source(const std::string& path) {
         fail(src, number, "expected @colour, @text, @colours, @map or a # comment");
     }
     if (layer)
-        fail(src, number, "@" + kind + " ends after " + std::to_string(layer->lines.size()) +
-                              " lines, 25 are needed");
+        fail(src, number,
+             "@" + kind + " ends after " + std::to_string(layer->lines.size()) +
+                 " lines, 25 are needed");
     if (!src.text.present) fail(src, number, "no @text layer");
     if (!src.colours.present) fail(src, number, "no @colours layer");
     return src;
