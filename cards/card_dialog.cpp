@@ -17,16 +17,6 @@ constexpr int field_col = 39;
 constexpr int field_length = 3;
 constexpr int highest_card = 999;
 
-// Gives the screen back when a fault abandons the dialog; a second fault on the way must
-// not hide the first.
-void restore_after_fault(Machine& m) {
-    try {
-        restore_screen(m);
-        m.pf->present(true);
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 void card_operation(Machine& m) {
@@ -41,8 +31,8 @@ void card_operation(Machine& m) {
             write_card(m, number);
         else if (!read_card(m, number))
             show_missing_card(m, title);
-    } catch (const std::exception&) {
-        restore_after_fault(m);
+    } catch (...) {
+        restore_screen_after_fault(m);
         throw;
     }
     restore_screen(m);

@@ -43,7 +43,6 @@ HelpEvent wait_for_event(Machine& m) {
     for (;;) {
         HelpEvent e = watch_once(m);
         if (e != HelpEvent::none) return e;
-        m.pf->present(false);
         m.pf->wait_for_input(poll_ms);
     }
 }
@@ -53,21 +52,25 @@ HelpEvent wait_for_event(Machine& m) {
 void show_help(Machine& m) {
     int page = first_page;
     save_screen(m);
-    colour_area(m, 4, 4, 61, 75, 7);
-    m.pf->present(true);  // the entry shows while the picture loads
-    for (;;) {
-        load_aux_picture(m, page_file(page));
-        mouse_show(m);
-        m.pf->present(true);
-        HelpEvent e = wait_for_event(m);
-        if (e == HelpEvent::close) break;
-        // At either end the same page is loaded again.
-        if (e == HelpEvent::previous && page > first_page) --page;
-        if (e == HelpEvent::next && page < last_page) ++page;
-        mouse_hide(m);
-        pause(m, turn_pause_s);
+    try {
+        colour_area(m, 4, 4, 61, 75, 7);
+        m.pf->present(true);  // the entry shows while the picture loads
+        for (;;) {
+            load_aux_picture(m, page_file(page));
+            mouse_show(m);
+            m.pf->present(true);
+            HelpEvent e = wait_for_event(m);
+            mouse_hide(m);
+            if (e == HelpEvent::close) break;
+            // At either end the same page is loaded again.
+            if (e == HelpEvent::previous && page > first_page) --page;
+            if (e == HelpEvent::next && page < last_page) ++page;
+            pause(m, turn_pause_s);
+        }
+    } catch (...) {
+        restore_screen_after_fault(m);
+        throw;
     }
-    mouse_hide(m);
     restore_screen(m);
     m.pf->present(true);
 }

@@ -2,7 +2,6 @@
 // schermi/lumomem.bld, until a key or a click on the close spot.
 #include <string>
 
-#include "platform/fault.hpp"
 #include "platform/platform.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
@@ -52,39 +51,37 @@ bool close_spot_clicked(Machine& m) {
     return s.left && s.row == 1 && s.col == 79;
 }
 
-}  // namespace
-
-// A picture that cannot be shown gives the main screen back before the fault goes on.
-void load_aux_picture(Machine& m, const std::string& file) {
-    try {
-        load_picture(m, file);
-    } catch (const std::exception& e) {
-        restore_screen(m);
-        m.pf->present(true);
-        raise_machine_fault(std::string("auxiliary screen not shown: ") + e.what());
-    }
-}
-
-void show_memory_screen(Machine& m) {
-    save_screen(m);
-    colour_area(m, 3, 3, 61, 75, 7);
-    m.pf->present(true);  // the entry shows while the picture loads
-    load_aux_picture(m, "schermi/lumomem.bld");
-    show_registers(m);
-    show_steps(m);
-    m.pf->color(7, 0);
-    mouse_show(m);
-    m.pf->present(true);
+// Until a key (taken and dropped) or a click on the close spot.
+void wait_for_close(Machine& m) {
     for (;;) {
         if (m.pf->key_waiting()) {
             m.pf->read_key();
-            break;
+            return;
         }
-        if (close_spot_clicked(m)) break;
-        m.pf->present(false);
+        if (close_spot_clicked(m)) return;
         m.pf->wait_for_input(poll_ms);
     }
-    mouse_hide(m);
+}
+
+}  // namespace
+
+void show_memory_screen(Machine& m) {
+    save_screen(m);
+    try {
+        colour_area(m, 3, 3, 61, 75, 7);
+        m.pf->present(true);  // the entry shows while the picture loads
+        load_aux_picture(m, "schermi/lumomem.bld");
+        show_registers(m);
+        show_steps(m);
+        m.pf->color(7, 0);
+        mouse_show(m);
+        m.pf->present(true);
+        wait_for_close(m);
+        mouse_hide(m);
+    } catch (...) {
+        restore_screen_after_fault(m);
+        throw;
+    }
     restore_screen(m);
     m.pf->present(true);
 }

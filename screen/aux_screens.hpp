@@ -26,9 +26,12 @@ long whole_number_of(const std::string& text);
 // only once complete and on disk; false (errno set, the old file untouched) when that fails.
 bool replace_file(const std::string& path, const std::string& bytes);
 
-// Loads the picture of an auxiliary screen opened by save_screen; when it cannot be loaded,
-// the saved screen comes back first and a machine_fault follows.
+// Loads the picture of an auxiliary screen; a machine_fault naming the screen when it cannot.
 void load_aux_picture(Machine& m, const std::string& file);
+// Gives the screen saved by save_screen back when a fault, a signal or the end of a script
+// leaves an auxiliary screen or the card dialog; a second failure on the way is dropped, so
+// that the first one goes on.
+void restore_screen_after_fault(Machine& m);
 
 void show_memory_screen(Machine& m);  // "@"
 void show_help(Machine& m);           // "\"

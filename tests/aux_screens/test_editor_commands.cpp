@@ -69,6 +69,16 @@ TEST_F(EditorTest, PrintFilesClosedWhileEditedAndAppendedAfter) {
     EXPECT_EQ(pf.beeps, 0);
 }
 
+// A signal that arrives while the editor runs: the screen and the print files come back.
+TEST_F(EditorTest, InterruptedEditorLeavesNothingBehind) {
+    struct Interrupted {};
+    pf.editor = [] { throw Interrupted{}; };
+    EXPECT_THROW(view_print_files(m), Interrupted);
+    expect_back();
+    EXPECT_NE(m.print_file, nullptr);
+    EXPECT_NE(m.trace_file, nullptr);
+}
+
 TEST_F(EditorTest, PrintFileThatCannotBeReopenedBeeps) {
     ASSERT_TRUE(open_print_files(m));
     pf.editor = [&] {

@@ -134,6 +134,13 @@ TEST_F(AuxTest, HeldButtonTurnsOnePagePerPause) {
     EXPECT_EQ(seen, "4");
 }
 
+TEST_F(AuxTest, HelpWaitsForInput) {
+    put_pages();
+    actions = {[&] { pf.click(25, 80); }};
+    EXPECT_THROW(show_help(m), InputExhausted);
+    expect_main_screen_back();
+}
+
 TEST_F(AuxTest, MissingHelpPageRestoresFirst) {
     put_pages();
     std::filesystem::remove("schermi/lumohlp3.bld");

@@ -124,8 +124,10 @@ TEST_F(MemoryScreen, RightButtonAtCloseSpotDoesNothing) {
     expect_main_screen_back();
 }
 
+// Input that never comes (the end of a script) still gives the main screen back.
 TEST_F(MemoryScreen, WaitsForInput) {
     EXPECT_THROW(show_memory_screen(m), InputExhausted);
+    expect_main_screen_back();
 }
 
 TEST_F(AuxTest, MissingMemoryPictureRestoresFirst) {

@@ -130,6 +130,14 @@ TEST_F(DialogTest, NegativeNumberAsksAgainInTheField) {
     expect_left_clean();
 }
 
+// The end of a script inside the dialog still gives the screen back.
+TEST_F(DialogTest, InputEndingInsideTheDialog) {
+    set_switches("OFF", "OFF");
+    actions = {[&] { pf.push_keys("5\r"); }};
+    EXPECT_THROW(card_operation(m), InputExhausted);
+    expect_left_clean();
+}
+
 TEST_F(DialogTest, MissingCardIgnoresClicks) {
     set_switches("OFF", "OFF");
     actions = {[&] { pf.push_keys("5\r"); },
