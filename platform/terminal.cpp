@@ -69,6 +69,14 @@ void use_utf8_ctype() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// Milliseconds left until a deadline, rounded up: a wait cut short by rounding down would spin
+// through its last fraction of a millisecond.
+int ms_until(Clock::time_point deadline) {
+    auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+    return us <= 0 ? 0 : static_cast<int>((us + 999) / 1000);
+}
+
 double seconds_since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
@@ -361,13 +369,11 @@ void TerminalPlatform::wait_for_input(int max_ms) {
     flush(false);
     auto deadline = Clock::now() + std::chrono::milliseconds(std::max(max_ms, 0));
     long before = s.inputs;
-    while (is_open() && s.keys.empty() && s.inputs == before) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        int slice =
-            wait_slice_ms(static_cast<int>(left.count()), s.pending, seconds_since(s.last_sent));
-        pump(std::max(slice, 0));
+    for (;;) {
+        int left = ms_until(deadline);
+        pump(wait_slice_ms(left, s.pending, seconds_since(s.last_sent)));
         if (is_open() && s.pending) flush(false);
-        if (Clock::now() >= deadline) break;
+        if (!is_open() || !s.keys.empty() || s.inputs != before || left == 0) break;
     }
 }
 
@@ -377,13 +383,13 @@ void TerminalPlatform::sleep(double seconds) {
     flush(false);
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(std::max(seconds, 0.0)));
-    while (is_open() && Clock::now() < deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        int slice = wait_slice_ms(static_cast<int>(left.count()) + 1, s.pending,
-                                  seconds_since(s.last_sent));
-        pump(std::max(slice, 0));
+    while (is_open()) {
+        int left = ms_until(deadline);
+        if (left == 0) break;
+        pump(wait_slice_ms(left, s.pending, seconds_since(s.last_sent)));
         if (is_open()) flush(false);
     }
+    if (is_open()) flush(false);
     mouse.forget_finished_presses();
 }
 
