@@ -31,6 +31,12 @@ bench:
 	cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
+# The README's pictures, remade from real runs of the calculator in tmux.
+screenshots:
+	@tools/check_prereqs.sh test
+	$(MAKE) all
+	python3 tools/render_screen_shots.py build/default docs/screenshots
+
 format:
 	find core decimal screen cards translator platform tools tests bench \
 	  -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
