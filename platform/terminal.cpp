@@ -120,8 +120,8 @@ void TerminalPlatform::Screen::start_colours() {
     if (mode == ColourMode::changeable) {
         for (int i = 0; i < 16; ++i) {
             const Rgb& c = vga_palette[static_cast<std::size_t>(i)];
-            init_extended_color(changeable_base(colors) + i, c.r * 1000 / 255, c.g * 1000 / 255,
-                                c.b * 1000 / 255);
+            init_extended_color(changeable_base(colors) + i, curses_level(c.r), curses_level(c.g),
+                                curses_level(c.b));
         }
     }
 }

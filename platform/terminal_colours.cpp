@@ -22,6 +22,10 @@ ColourMode choose_colour_mode(int colors, bool can_change_color, bool direct_rgb
     return ColourMode::monochrome;
 }
 
+int curses_level(int level) {
+    return (level * 1000 + 254) / 255;
+}
+
 int changeable_base(int colors) {
     return colors >= 32 ? 16 : 0;
 }

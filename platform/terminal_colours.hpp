@@ -52,6 +52,10 @@ ColourMode choose_colour_mode(int colors, bool can_change_color, bool direct_rgb
 // terminal has room, so the user's own colours stay as they were.
 int changeable_base(int colors);
 
+// A colour level 0 to 255 in the 0 to 1000 scale of init_color, rounded up: terminals turn it
+// back into 0 to 255 rounding down, and must get the same level again.
+int curses_level(int level);
+
 // The ANSI colour number (0 to 15) of a VGA colour: VGA orders blue before red.
 int vga_to_ansi(int vga);
 

@@ -61,6 +61,15 @@ TEST(TerminalColours, EachVgaColourInEachMode) {
     }
 }
 
+TEST(TerminalColours, RedefinedLevelsComeBackExact) {
+    // The terminal description turns init_color's 0 to 1000 back into 0 to 255 rounding down.
+    for (int level = 0; level < 256; ++level) {
+        int v = curses_level(level);
+        EXPECT_LE(v, 1000);
+        EXPECT_EQ(v * 255 / 1000, level) << level;
+    }
+}
+
 struct StyleCase {
     const char* name;
     std::uint8_t attr;
