@@ -1,0 +1,244 @@
+// lumokeys as a program: its script language, its JSON, its exit statuses.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "core/key_script.hpp"
+#include "core_fixture.hpp"
+
+namespace lumo::testing {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> lines;  // standard output
+    std::string err;
+};
+
+class Lumokeys : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumo_keys_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        write_machine_fixture(dir);
+        // The memory screen's picture, for a dialog that waits for a click.
+        fs::copy_file(dir / "schermi" / "lumo.bld", dir / "schermi" / "lumomem.bld");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Outcome run(const std::string& script) {
+        write_file(dir / "script.txt", script);
+        std::string command = "cd '" + dir.string() + "' && '" LUMO_BIN_DIR "/lumokeys'" +
+                              " < script.txt > out.txt 2> err.txt";
+        int raw = std::system(command.c_str());
+        Outcome r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::istringstream out(slurp(dir / "out.txt"));
+        for (std::string line; std::getline(out, line);) r.lines.push_back(line);
+        r.err = slurp(dir / "err.txt");
+        return r;
+    }
+};
+
+// The value of a top-level text field of the state line (enough for these tests).
+std::string field(const std::string& json, const std::string& key) {
+    std::smatch match;
+    std::regex pattern("\"" + key + "\":\"((?:[^\"\\\\]|\\\\.)*)\"");
+    return std::regex_search(json, match, pattern) ? match[1].str() : "<missing>";
+}
+
+std::string raw_field(const std::string& json, const std::string& key) {
+    std::smatch match;
+    std::regex pattern("\"" + key + "\":([-0-9.e+]+|true|false)");
+    return std::regex_search(json, match, pattern) ? match[1].str() : "<missing>";
+}
+
+// The characters of each text of a top-level array of texts without escapes.
+std::vector<std::size_t> array_widths(const std::string& json, const std::string& key) {
+    std::vector<std::size_t> widths;
+    auto at = json.find("\"" + key + "\":[");
+    if (at == std::string::npos) return widths;
+    auto end = json.find(']', at);
+    std::string items = json.substr(at + key.size() + 4, end - at - key.size() - 4);
+    for (std::size_t pos = 0; pos < items.size();) {
+        auto close = items.find('"', pos + 1);
+        std::string text = items.substr(pos + 1, close - pos - 1);
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < text.size(); ++count) decode_utf8(text, i);
+        widths.push_back(count);
+        pos = close + 2;
+    }
+    return widths;
+}
+
+TEST_F(Lumokeys, KeysThenFinalState) {
+    Outcome r = run("1 2 + 3 +\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(field(r.lines[0], "A"), "15.00");
+    EXPECT_EQ(field(r.lines[0], "R"), "15");
+    EXPECT_EQ(raw_field(r.lines[0], "running"), "false");
+    EXPECT_EQ(raw_field(r.lines[0], "decimal_setting"), "2");
+    EXPECT_EQ(slurp(dir / "lumo.prn"), crlf({tape("12   +"), tape("3   +")}));
+    EXPECT_FALSE(fs::exists(dir / "lumo.inf"));  // not saved without a shutdown
+}
+
+TEST_F(Lumokeys, EveryStateKeyIsThere) {
+    Outcome r = run("{state}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0], r.lines[1]);
+    const char* keys[] = {"M",
+                          "A",
+                          "R",
+                          "B",
+                          "B/",
+                          "C",
+                          "C/",
+                          "D",
+                          "D/",
+                          "E",
+                          "E/",
+                          "F",
+                          "F/",
+                          "R/",
+                          "steps",
+                          "step_pointer",
+                          "character_index",
+                          "highest_step",
+                          "long_program",
+                          "running",
+                          "decimal_setting",
+                          "capacity",
+                          "record",
+                          "program",
+                          "lock",
+                          "instruction_buffer",
+                          "error_code",
+                          "error_light",
+                          "timer",
+                          "listing_pointer",
+                          "tape",
+                          "screen",
+                          "beeps"};
+    for (const char* key : keys)
+        EXPECT_NE(r.lines[0].find("\"" + std::string(key) + "\":"), std::string::npos) << key;
+    EXPECT_EQ(array_widths(r.lines[0], "tape"), std::vector<std::size_t>(14, 28));
+    EXPECT_EQ(array_widths(r.lines[0], "screen"), std::vector<std::size_t>(25, 80));
+    EXPECT_EQ(array_widths(r.lines[0], "steps"), std::vector<std::size_t>(120, 0));
+}
+
+TEST_F(Lumokeys, GlyphsAreKeysAndComeBackAsUtf8) {
+    Outcome r = run("r ♦ ↨ ↑ ↓ ÷ √ B/+ r {state}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::regex steps("\"steps\":\\[\"M♦\",\"M↨\",\"↑\",\"↓\",\"÷\",\"√\",\"B/\\+\",\"\",");
+    EXPECT_TRUE(std::regex_search(r.lines[0], steps)) << r.lines[0].substr(0, 300);
+    EXPECT_EQ(raw_field(r.lines[0], "highest_step"), "7");
+}
+
+TEST_F(Lumokeys, BlankAndEmptyKeysBeep) {
+    Outcome r = run("{sp}{empty}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(raw_field(r.lines[0], "beeps"), "2");
+}
+
+TEST_F(Lumokeys, ClicksGoThroughTheScreenMap) {
+    Outcome r = run("{click 21 2}{click 21 3}{click 21 29}");  // 1 2 +
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(field(r.lines[0], "A"), "12.00");
+}
+
+TEST_F(Lumokeys, RunsGoOnUntilTheyStopOrReachTheLimit) {
+    Outcome r = run("1 r AV + V r {limit 7} V {state} {esc} S");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(field(r.lines[0], "A"), "4.00");  // steps 2 3 2 3 2 3 2 entered
+    EXPECT_EQ(raw_field(r.lines[0], "running"), "false");
+    EXPECT_EQ(field(r.lines[1], "A"), "4.00");  // ESC read after the resumed step
+    EXPECT_EQ(slurp(dir / "lumodbg.prn").size(), 8u * 96u);
+}
+
+TEST_F(Lumokeys, RightClickShutsDownAndTheRestIsNotRead) {
+    Outcome r = run("u {rclick} 5 {no such item");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(field(r.lines[0], "M"), "0");
+    EXPECT_EQ(slurp(dir / "lumo.inf"), " 3 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+}
+
+TEST_F(Lumokeys, KeyOShutsDownToo) {
+    Outcome r = run("k O 5");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir / "lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nLOCK\r\n");
+}
+
+TEST_F(Lumokeys, DialogsTakeScriptInputOrEndTheScript) {
+    Outcome fed = run("@ {click 1 79} 5");
+    EXPECT_EQ(fed.status, 0) << fed.err;
+    ASSERT_EQ(fed.lines.size(), 1u);
+    EXPECT_EQ(field(fed.lines[0], "M"), " 5");
+    Outcome starved = run("@ 5");
+    EXPECT_EQ(starved.status, 3);
+    EXPECT_TRUE(starved.lines.empty());
+    EXPECT_NE(starved.err.find("waited"), std::string::npos);
+}
+
+TEST_F(Lumokeys, UnreadableScriptsExitWith2) {
+    const char* scripts[] = {"{bogus}", "12{", "{click 30 2}", "{limit x}", "5€", "\xFF"};
+    for (const char* script : scripts) {
+        Outcome r = run(script);
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_FALSE(r.err.empty()) << script;
+    }
+}
+
+TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
+    fs::remove(dir / "lumo.asc");
+    Outcome r = run("1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("lumo.asc"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir.filename().string()), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "lumo.prn"));
+}
+
+TEST(StateJson, TextsAreEscaped) {
+    HeadlessPlatform pf;
+    Machine m;
+    m.pf = &pf;
+    m.reg[reg_a] = "\"q\\";
+    m.instruction_buffer = "B/\x18";
+    std::string json = machine_state_json(m, 0);
+    EXPECT_NE(json.find("\"A\":\"\\\"q\\\\\""), std::string::npos) << json.substr(0, 80);
+    EXPECT_NE(json.find("\"instruction_buffer\":\"B/↑\""), std::string::npos);
+}
+
+TEST(KeyScriptItems, ParsedInOrder) {
+    KeyScript script("1{sp}\n{click 3 4} {pc ab c}{enter}{down}{limit 9}{state}{rclick}");
+    auto a = script.next();
+    EXPECT_EQ(a->text, "1");
+    EXPECT_EQ(script.next()->text, " ");
+    auto click = script.next();
+    EXPECT_EQ(click->kind, ScriptItem::click);
+    EXPECT_EQ(click->row, 3);
+    EXPECT_EQ(click->col, 4);
+    auto pc = script.next();
+    EXPECT_EQ(pc->kind, ScriptItem::pc_keys);
+    EXPECT_EQ(pc->text, "ab c");
+    EXPECT_FALSE(pc->one_key);
+    auto enter = script.next();
+    EXPECT_EQ(enter->text, "\r");
+    EXPECT_TRUE(enter->one_key);
+    EXPECT_EQ(script.next()->text, two_byte_key(scan_down));
+    EXPECT_EQ(script.next()->number, 9);
+    EXPECT_EQ(script.next()->kind, ScriptItem::state);
+    EXPECT_EQ(script.peek()->kind, ScriptItem::right_click);
+    EXPECT_EQ(script.next()->kind, ScriptItem::right_click);
+    EXPECT_FALSE(script.next().has_value());
+}
+
+}  // namespace
+}  // namespace lumo::testing
