@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/cp437.hpp"
@@ -117,6 +119,35 @@ Lines recorded_steps(const std::string& json) {
 
 class CrossCheck : public ::testing::TestWithParam<std::string> {};
 
+// Runs a program in bwbasic in an empty folder; what it printed, once the run was clean.
+Lines run_in_bwbasic(const std::string& program, const std::string& numbers) {
+    test::TempDir empty;
+    write_bytes(empty.path() / "P.BAS", program);
+    const auto run = test::run_program({"/usr/bin/env", "PATH=/nonexistent", bwbasic, "P.BAS"},
+                                       empty.path(), numbers, 30);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.find("ERROR:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("bwBASIC:"), std::string::npos) << run.out;
+    return basic_prints(run.out);
+}
+
+// The program as QuickBASIC reads it: a number of at most 7 digits written in the program is
+// a single-precision constant, so a constant line ":M# = 21.4" gives M 21.3999996185...
+std::string with_single_precision_constants(const std::string& program) {
+    Lines lines = split_text_lines(program);
+    std::string changed;
+    for (std::string& line : lines) {
+        if (line.rfind(":M# =", 0) == 0) {
+            char single[64];
+            std::snprintf(single, sizeof single, " %.17g",
+                          static_cast<double>(std::strtof(line.c_str() + 5, nullptr)));
+            line = ":M# =" + std::string(single);
+        }
+        changed += line + "\r\n";
+    }
+    return changed;
+}
+
 // lumobas translates the listing; bwbasic runs the program with the sample's numbers.
 TEST_P(CrossCheck, TranslatedProgramPrintsTheExpectedLines) {
     if (!fs::exists(lumobas)) GTEST_SKIP() << lumobas << " is not built";
@@ -140,14 +171,11 @@ TEST_P(CrossCheck, TranslatedProgramPrintsTheExpectedLines) {
     ASSERT_NE(at, std::string::npos);
     program.replace(at, setting_line.size(), "\r\nND# = " + std::to_string(s.setting) + "\r\n");
 
-    test::TempDir empty;
-    write_bytes(empty.path() / "P.BAS", program);
-    const auto run = test::run_program({"/usr/bin/env", "PATH=/nonexistent", bwbasic, "P.BAS"},
-                                       empty.path(), s.numbers, 30);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.find("ERROR:"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("bwBASIC:"), std::string::npos) << run.out;
-    EXPECT_EQ(basic_prints(run.out), s.expected);
+    EXPECT_EQ(run_in_bwbasic(program, s.numbers), s.expected);
+    if (program.find("\r\n:M# =") != std::string::npos) {
+        EXPECT_EQ(run_in_bwbasic(with_single_precision_constants(program), s.numbers), s.expected)
+            << "with the constants in single precision";
+    }
 }
 
 // lumokeys records the program from the sample's script, runs it and keys the numbers.
