@@ -234,9 +234,12 @@ bool TmuxSession::kill(int signal) {
 bool TmuxSession::alive() {
     return pane_format("#{pane_dead}") == "0";
 }
+bool TmuxSession::ended() {
+    return pane_format("#{pane_dead}") == "1";
+}
 
 int TmuxSession::exit_status() {
-    if (alive()) return -1;
+    if (!ended()) return -1;
     std::string s = pane_format("#{pane_dead_status}");
     return s.empty() ? -1 : std::atoi(s.c_str());
 }

@@ -6,7 +6,7 @@
 //   tmux.click(5, 10);                      // left press and release on row 5, column 10
 //   tmux.keys("q");  tmux.key("Up");        // literal text; tmux key names
 //   lumo::test::Screen s = tmux.screen();   // glyphs and colours of every cell
-//   tmux.wait_until([&] { return !tmux.alive(); }, 5s);
+//   tmux.wait_until([&] { return tmux.ended(); }, 5s);
 //
 // Each session has its own server socket in a fresh temporary folder (tests may run in
 // parallel); the destructor kills the server whatever happened. The pane stays after the
@@ -70,8 +70,9 @@ class TmuxSession {
 
     void resize(int cols, int rows);
     bool kill(int signal);  // sends the signal to the program (the pane's process)
-    bool alive();
-    int exit_status();  // once the program has ended; -1 before
+    bool alive();           // the program runs (tmux says so)
+    bool ended();           // the program has ended (tmux says so); a failed query is neither
+    int exit_status();      // once the program has ended; -1 before
     int pid();
 
     // tmux's view of the pane: a format such as "#{mouse_sgr_flag}" expanded.

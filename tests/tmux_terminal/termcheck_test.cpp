@@ -18,6 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string termcheck = LUMO_BIN_DIR "/termcheck";
+// Generous: the whole suite may be running beside these tests. Waits poll, so a pass is quick.
+constexpr auto patience = 10s;
 
 class Termcheck : public ::testing::Test {
   protected:
@@ -36,17 +38,17 @@ class Termcheck : public ::testing::Test {
         return ("\n" + log()).find("\n" + line + "\n") != std::string::npos;
     }
     bool wait_logged(const std::string& line) {
-        return tmux.wait_until([&] { return logged(line); }, 5s);
+        return tmux.wait_until([&] { return logged(line); }, patience);
     }
     void start(const TmuxOptions& options = {}, std::vector<std::string> argv = {}) {
         if (argv.empty()) argv = {termcheck};
         ASSERT_TRUE(tmux.start(argv, folder, options));
         ASSERT_TRUE(wait_logged("ready")) << log();
         // The status line is drawn with the pattern: the screen is complete once it shows.
-        ASSERT_TRUE(tmux.wait_for_text("ready", 5s));
+        ASSERT_TRUE(tmux.wait_for_text("ready", patience));
     }
     bool wait_dead() {
-        return tmux.wait_until([&] { return !tmux.alive(); }, 5s);
+        return tmux.wait_until([&] { return tmux.ended(); }, patience);
     }
     // The terminal as the shell gets it back: normal screen, no mouse reports.
     void expect_terminal_restored() {
@@ -99,8 +101,8 @@ TEST_F(Termcheck, CursorFollowsThePointerWithoutTouchingTheScreen) {
     start();
     tmux.move(4, 40);  // attribute 16: black on blue, shown inverted
     ASSERT_TRUE(wait_logged("mouse 4 40 0")) << log();
-    ASSERT_TRUE(
-        tmux.wait_until([&] { return tmux.screen().at(13, 41).bg == expected_colour(10); }, 5s));
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.screen().at(13, 41).bg == expected_colour(10); },
+                                patience));
     Screen s = tmux.screen();
     EXPECT_EQ(s.at(4, 40).fg, expected_colour(7));
     EXPECT_EQ(s.at(4, 40).bg, expected_colour(6));
@@ -145,7 +147,8 @@ TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
         TmuxOptions options;
         options.term = t.term;
         ASSERT_TRUE(session.start({termcheck}, dir, options));
-        ASSERT_TRUE(session.wait_for_text("ready", 5s)) << read_text_file(dir + "/termcheck.log");
+        ASSERT_TRUE(session.wait_for_text("ready", patience))
+            << read_text_file(dir + "/termcheck.log");
         EXPECT_EQ(session.mouse_sgr(), t.sgr);
         Screen s = session.screen();
         for (int a = 0; a < 256; ++a) {
@@ -165,7 +168,7 @@ TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
                 return read_text_file(dir + "/termcheck.log").find("mouse 7 33 1\n") !=
                        std::string::npos;
             },
-            5s))
+            patience))
             << read_text_file(dir + "/termcheck.log");
         remove_folder(dir);
     }
@@ -281,13 +284,13 @@ TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
             [&] {
                 return read_text_file(dir + "/termcheck.log").find("ready") != std::string::npos;
             },
-            5s));
-        ASSERT_TRUE(session.wait_for_text("ready", 5s));
+            patience));
+        ASSERT_TRUE(session.wait_for_text("ready", patience));
         std::string started = read_text_file(dir + "/termcheck.log");
         ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
         ::kill(std::atoi(started.c_str() + 4), c.signal);
-        ASSERT_TRUE(
-            session.wait_until([&] { return !read_text_file(dir + "/done.txt").empty(); }, 5s));
+        ASSERT_TRUE(session.wait_until([&] { return !read_text_file(dir + "/done.txt").empty(); },
+                                       patience));
         std::string log = read_text_file(dir + "/termcheck.log");
         if (c.clean) {
             EXPECT_NE(log.find("signal " + std::to_string(c.signal)), std::string::npos) << log;
@@ -315,9 +318,9 @@ TEST_F(Termcheck, NoMouseOnATerminalWithoutMouseReporting) {
 TEST_F(Termcheck, SmallTerminalShowsAMessageLargeOneIsCentred) {
     start();
     tmux.resize(70, 20);
-    ASSERT_TRUE(tmux.wait_for_text("80 x 25", 5s)) << tmux.screen().text();
+    ASSERT_TRUE(tmux.wait_for_text("80 x 25", patience)) << tmux.screen().text();
     tmux.resize(90, 31);
-    ASSERT_TRUE(tmux.wait_for_text("termcheck", 5s, 4)) << tmux.screen().text();
+    ASSERT_TRUE(tmux.wait_for_text("termcheck", patience, 4)) << tmux.screen().text();
     Screen s = tmux.screen();
     EXPECT_EQ(s.at(4, 7).glyph, "t");  // row 1 at pane row 4, column 1 at pane column 6
     tmux.click(3 + 5, 5 + 10);
@@ -335,7 +338,7 @@ TEST_F(Termcheck, EditCommandRunsTheEditorWithTheFileNames) {
     ASSERT_TRUE(wait_logged("edit 0")) << log();
     EXPECT_EQ(read_text_file(folder + "/editor-args.txt"), "--wait schede/index lumo.prn\n");
     // Back in screen mode, with the screen drawn again and the mouse reporting motion.
-    EXPECT_TRUE(tmux.wait_for_text("termcheck", 5s, 1));
+    EXPECT_TRUE(tmux.wait_for_text("termcheck", patience, 1));
     EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "1");
     EXPECT_TRUE(tmux.mouse_all_motion());
     tmux.click(6, 6);
