@@ -1,6 +1,7 @@
-// Addition and subtraction of plain numbers: both are laid out on one column grid (points
-// aligned), summed or subtracted with the larger magnitude on top, and the result written
-// once. Other texts go to the digit-text algorithms.
+// Addition and subtraction of plain numbers straight on the characters: the two texts are
+// aligned at their points and summed (or the smaller magnitude taken from the larger) from the
+// right into one buffer, which then loses its leading and trailing zeros. Other texts go to the
+// digit-text algorithms.
 #include <algorithm>
 #include <cstring>
 
@@ -10,102 +11,230 @@
 
 namespace {
 
-using dec_detail::Plain;
+// A plain operand seen in place: integer digits [ip, ip + il), fraction digits [fp, fp + fl).
+struct Operand {
+    bool negative = false;
+    bool canonical = false;
+    const char* ip = nullptr;
+    const char* fp = nullptr;
+    int il = 0, fl = 0;
+};
 
-// -1, 0, +1 as |a| is below, equal to, above |b|.
-int compare_magnitude(const Plain& a, const Plain& b) {
-    if (a.n == 0 || b.n == 0) return (a.n != 0) - (b.n != 0);
-    if (a.e != b.e) return a.e < b.e ? -1 : 1;
-    int n = std::min(a.n, b.n);
-    int c = std::memcmp(a.d, b.d, static_cast<std::size_t>(n));
+bool read_operand(const std::string& s, Operand& x) {
+    const char* c = s.data();
+    const char* end = c + s.size();
+    while (c < end && *c == ' ') ++c;
+    bool blanks = c != s.data();
+    x.negative = c < end && *c == '-';
+    if (x.negative) ++c;
+    const char* body = c;
+    const char* point = nullptr;
+    for (; c < end; ++c) {
+        if (static_cast<unsigned>(*c - '0') > 9) {
+            if (*c != '.' || point) return false;
+            point = c;
+        }
+    }
+    x.ip = body;
+    x.il = static_cast<int>((point ? point : end) - body);
+    x.fp = point ? point + 1 : end;
+    x.fl = static_cast<int>(end - x.fp);
+    // Leading zeros stripped: a canonical body starts with a non-zero digit or the point,
+    // or is the single "0"; a fraction ends with a non-zero digit.
+    std::size_t len = static_cast<std::size_t>(end - body);
+    x.canonical = !blanks && len > 0 &&
+                  (body[0] != '0' ? (!point || (x.fl > 0 && end[-1] != '0')) : len == 1);
+    return true;
+}
+
+bool is_zero(const Operand& x) {
+    for (int i = 0; i < x.il; ++i)
+        if (x.ip[i] != '0') return false;
+    for (int i = 0; i < x.fl; ++i)
+        if (x.fp[i] != '0') return false;
+    return true;
+}
+
+// Magnitude order of two operands.
+int compare_magnitude(const Operand& a, const Operand& b) {
+    const char* ai = a.ip;
+    int al = a.il;
+    while (al > 0 && *ai == '0') ++ai, --al;
+    const char* bi = b.ip;
+    int bl = b.il;
+    while (bl > 0 && *bi == '0') ++bi, --bl;
+    if (al != bl) return al < bl ? -1 : 1;
+    int c = std::memcmp(ai, bi, static_cast<std::size_t>(al));
     if (c != 0) return c < 0 ? -1 : 1;
-    return (a.n > b.n) - (a.n < b.n);
+    int n = std::max(a.fl, b.fl);
+    for (int i = 0; i < n; ++i) {
+        char x = i < a.fl ? a.fp[i] : '0', y = i < b.fl ? b.fp[i] : '0';
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
 }
 
-// Column k of the grid holds the digit of ten to the power low + k.
-void place(const Plain& p, int low, std::uint8_t* grid) {
-    for (int i = 0; i < p.n; ++i) grid[p.e - i - low] = p.d[i];
+// The digits, integer part first, from the right into buf ending at end; returns the first
+// character written. Points are left out; f fraction digits come last. Where only one operand
+// has digits they are copied; the digit-by-digit loop runs only where both overlap.
+char* sum_digits(const Operand& a, const Operand& b, char* end) {
+    char* p = end;
+    const Operand& lf = a.fl >= b.fl ? a : b;
+    int common = std::min(a.fl, b.fl);
+    p -= lf.fl - common;
+    std::memcpy(p, lf.fp + common, static_cast<std::size_t>(lf.fl - common));
+    int carry = 0;
+    for (int k = common - 1; k >= 0; --k) {
+        int v = a.fp[k] + b.fp[k] - 2 * '0' + carry;
+        carry = v >= 10;
+        *--p = static_cast<char>('0' + (carry ? v - 10 : v));
+    }
+    const char* ae = a.ip + a.il;
+    const char* be = b.ip + b.il;
+    int overlap = std::min(a.il, b.il);
+    for (int k = 1; k <= overlap; ++k) {
+        int v = ae[-k] + be[-k] - 2 * '0' + carry;
+        carry = v >= 10;
+        *--p = static_cast<char>('0' + (carry ? v - 10 : v));
+    }
+    const char* le = a.il >= b.il ? ae : be;
+    int longer = std::max(a.il, b.il);
+    int k = overlap + 1;
+    for (; k <= longer && carry; ++k) {
+        int v = le[-k] - '0' + 1;
+        carry = v >= 10;
+        *--p = static_cast<char>('0' + (carry ? v - 10 : v));
+    }
+    p -= longer - k + 1;
+    std::memcpy(p, le - longer, static_cast<std::size_t>(longer - k + 1));
+    *--p = static_cast<char>('0' + carry);
+    return p;
 }
 
-// a + b, or a - b, of two plain numbers, into out.
-void combine(const Plain& a, const Plain& b, bool subtract, std::string& out) {
-    bool na = a.negative, nb = b.negative != subtract;
-    if (a.n == 0 && b.n == 0) {
+// |a| - |b| for |a| >= |b|, laid out like sum_digits.
+char* difference_digits(const Operand& a, const Operand& b, int w, char* end) {
+    char* p = end;
+    int borrow = 0;
+    int common = std::min(a.fl, b.fl);
+    if (a.fl >= b.fl) {
+        p -= a.fl - common;
+        std::memcpy(p, a.fp + common, static_cast<std::size_t>(a.fl - common));
+    } else {
+        for (int k = b.fl - 1; k >= common; --k) {
+            int v = '0' - b.fp[k] - borrow;
+            borrow = v < 0;
+            *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+        }
+    }
+    for (int k = common - 1; k >= 0; --k) {
+        int v = a.fp[k] - b.fp[k] - borrow;
+        borrow = v < 0;
+        *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+    }
+    const char* ae = a.ip + a.il;
+    const char* be = b.ip + b.il;
+    int overlap = std::min(a.il, b.il);
+    for (int k = 1; k <= overlap; ++k) {
+        int v = ae[-k] - be[-k] - borrow;
+        borrow = v < 0;
+        *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+    }
+    int k = overlap + 1;
+    if (a.il >= b.il) {
+        for (; k <= a.il && borrow; ++k) {
+            int v = ae[-k] - '0' - 1;
+            borrow = v < 0;
+            *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+        }
+        p -= a.il - k + 1;
+        std::memcpy(p, ae - a.il, static_cast<std::size_t>(a.il - k + 1));
+        k = a.il + 1;
+    }
+    for (; k <= w; ++k) {  // leading zeros of a longer subtrahend
+        int v = (k <= a.il ? ae[-k] - '0' : 0) - (k <= b.il ? be[-k] - '0' : 0) - borrow;
+        borrow = v < 0;
+        *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+    }
+    return p;
+}
+
+// Canonical text of digits [p, end) whose last f are decimals, with "-" when asked.
+void write_result(std::string& out, bool minus, char* p, char* end, int f) {
+    char* point = end - f;
+    while (p < point && *p == '0') ++p;
+    while (end > point && end[-1] == '0') --end;
+    if (p == end) {
         out.assign(1, '0');
         return;
     }
-    int top = a.n == 0 ? b.e : b.n == 0 ? a.e : std::max(a.e, b.e);
-    int low_a = a.e - a.n + 1, low_b = b.e - b.n + 1;
-    int low = a.n == 0 ? low_b : b.n == 0 ? low_a : std::min(low_a, low_b);
-    int width = top - low + 1;
-    std::uint8_t x[2 * dec_detail::max_plain_chars + 4], y[2 * dec_detail::max_plain_chars + 4];
-    std::memset(x, 0, static_cast<std::size_t>(width + 1));
-    std::memset(y, 0, static_cast<std::size_t>(width + 1));
-    bool minus;
-    if (na == nb) {
-        place(a, low, x);
-        place(b, low, y);
-        int carry = 0;
-        for (int k = 0; k <= width; ++k) {
-            int v = x[k] + y[k] + carry;
-            carry = v >= 10;
-            x[k] = static_cast<std::uint8_t>(carry ? v - 10 : v);
-        }
-        minus = na;
-    } else {
-        int c = compare_magnitude(a, b);
-        if (c == 0) {
-            out.assign(1, '0');
-            return;
-        }
-        place(c > 0 ? a : b, low, x);
-        place(c > 0 ? b : a, low, y);
-        int borrow = 0;
-        for (int k = 0; k < width; ++k) {
-            int v = x[k] - y[k] - borrow;
-            borrow = v < 0;
-            x[k] = static_cast<std::uint8_t>(borrow ? v + 10 : v);
-        }
-        minus = c > 0 ? na : nb;
+    if (end > point) {  // open a gap for the point
+        std::memmove(p - 1, p, static_cast<std::size_t>(point - p));
+        --p;
+        point[-1] = '.';
     }
-    int hi = width;
-    while (x[hi] == 0) --hi;
-    int lo = 0;
-    while (x[lo] == 0) ++lo;
-    char digits[2 * dec_detail::max_plain_chars + 4];
-    int n = 0;
-    for (int k = hi; k >= lo; --k) digits[n++] = static_cast<char>('0' + x[k]);
-    char buf[6 * dec_detail::max_plain_chars];
-    out.assign(buf, static_cast<std::size_t>(
-                        dec_detail::write_canonical(buf, minus, digits, n, low + hi)));
+    if (minus) *--p = '-';
+    out.assign(p, static_cast<std::size_t>(end - p));
+}
+
+void combine(const Operand& a, const Operand& b, bool subtract, std::string& out) {
+    int f = std::max(a.fl, b.fl), w = std::max(a.il, b.il);
+    char buf[2 * dec_detail::max_plain_chars + 8];
+    char* end = buf + f + w + 4;
+    bool nb = b.negative != subtract;
+    if (a.negative == nb) {
+        write_result(out, a.negative, sum_digits(a, b, end), end, f);
+        return;
+    }
+    int c = compare_magnitude(a, b);
+    if (c == 0) {
+        out.assign(1, '0');
+        return;
+    }
+    char* p = c > 0 ? difference_digits(a, b, w, end) : difference_digits(b, a, w, end);
+    write_result(out, c > 0 ? a.negative : nb, p, end, f);
 }
 
 // Operands come back canonical; a zero keeps its minus only where the sign rules leave it.
-void put_back(std::string& s, const Plain& p, bool keep_minus) {
-    if (p.canonical && !(p.negative && p.n == 0)) return;
-    dec_detail::assign_canonical(s, p.negative && (p.n > 0 || keep_minus), p);
+void put_back(std::string& s, const Operand& x, bool keep_minus) {
+    if (x.canonical && !x.negative) return;
+    bool zero = is_zero(x);
+    if (x.canonical && !zero) return;
+    char buf[dec_detail::max_plain_chars + 8];
+    char* end = buf + 2 + x.il + x.fl;
+    std::memcpy(end - x.fl, x.fp, static_cast<std::size_t>(x.fl));
+    std::memcpy(end - x.fl - x.il, x.ip, static_cast<std::size_t>(x.il));
+    write_result(s, x.negative && (!zero || keep_minus), end - x.fl - x.il, end, x.fl);
+    if (zero && x.negative && keep_minus) s.assign("-0");
+}
+
+bool readable(const std::string& a, const std::string& b, Operand& x, Operand& y) {
+    return a.size() <= static_cast<std::size_t>(dec_detail::max_plain_chars) &&
+           b.size() <= static_cast<std::size_t>(dec_detail::max_plain_chars) &&
+           read_operand(a, x) && read_operand(b, y);
 }
 
 }  // namespace
 
 void dec_add(std::string& a, std::string& b, std::string& sum) {
-    Plain pa, pb;
-    if (!dec_detail::parse_plain(a, true, pa) || !dec_detail::parse_plain(b, true, pb)) {
+    Operand x, y;
+    if (!readable(a, b, x, y)) {
         dec_detail::add_general(a, b, sum);
         return;
     }
-    combine(pa, pb, false, sum);
-    put_back(a, pa, pa.negative && !pb.negative);
-    put_back(b, pb, !pa.negative && pb.negative);
+    combine(x, y, false, sum);
+    bool keep_a = x.negative && !y.negative, keep_b = !x.negative && y.negative;
+    put_back(a, x, keep_a);
+    put_back(b, y, keep_b);
 }
 
 void dec_sub(std::string& a, std::string& b, std::string& difference) {
-    Plain pa, pb;
-    if (!dec_detail::parse_plain(a, true, pa) || !dec_detail::parse_plain(b, true, pb)) {
+    Operand x, y;
+    if (!readable(a, b, x, y)) {
         dec_detail::sub_general(a, b, difference);
         return;
     }
-    combine(pa, pb, true, difference);
-    put_back(a, pa, false);
-    put_back(b, pb, !pa.negative && pb.negative);
+    combine(x, y, true, difference);
+    bool keep_b = !x.negative && y.negative;
+    put_back(a, x, false);
+    put_back(b, y, keep_b);
 }

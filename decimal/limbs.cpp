@@ -10,11 +10,15 @@ constexpr int max_limbs = 80;
 }  // namespace
 
 int limbs_from_digits(const std::uint8_t* d, int n, int zeros, std::uint32_t* out) {
+    static constexpr std::uint32_t pow10[10] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
     int total = n + zeros, count = 0;
     for (int end = total; end > 0; end -= 9) {
         int start = end > 9 ? end - 9 : 0;
+        int stop = end < n ? end : n;  // digits of d in [start, stop), zeros after
         std::uint32_t v = 0;
-        for (int i = start; i < end; ++i) v = v * 10 + (i < n ? d[i] : 0u);
+        for (int i = start; i < stop; ++i) v = v * 10 + d[i];
+        if (stop < end) v = start < stop ? v * pow10[end - stop] : 0;
         out[count++] = v;
     }
     if (count == 0) out[count++] = 0;

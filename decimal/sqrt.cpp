@@ -1,6 +1,6 @@
 // Square root of plain numbers: the truncated root is the integer square root of the operand
 // scaled so that its last wanted digit is the units digit, found by one or two Newton steps
-// on limbs from a long double estimate and corrected to the exact floor.
+// on limbs from a double estimate and corrected to the exact floor.
 #include <algorithm>
 #include <cmath>
 
@@ -63,25 +63,26 @@ int compare_square(const std::uint32_t* r, int nr, const std::uint32_t* m, int n
 
 // r = the largest whole number whose square does not exceed m; returns its limb count.
 int integer_sqrt(const std::uint32_t* m, int nm, int root_digits, std::uint32_t* r) {
-    long double mv = 0;
+    // A double estimate of the root from the top limbs, good to about 1e-16, in the top
+    // limbs of r.
+    double mv = 0;
     int top = std::max(0, nm - 3);
     for (int i = nm - 1; i >= top; --i) mv = mv * limb_base + m[i];
-    for (int i = 0; i < top; ++i) mv *= limb_base;
-    long double rv = sqrtl(mv);
+    double rv = std::sqrt(mv);
+    int shift = top;  // the root of m is rv times the base to the power top / 2
+    if (shift % 2 != 0) rv *= std::sqrt(static_cast<double>(limb_base)), --shift;
     int nr = 1;
-    long double power = limb_base;
-    while (power <= rv) power *= limb_base, ++nr;
-    for (int i = nr - 1; i >= 0; --i) {
-        power /= limb_base;
-        long double li = floorl(rv / power);
-        li = std::clamp(li, 0.0L, static_cast<long double>(limb_base - 1));
-        r[i] = static_cast<std::uint32_t>(li);
-        rv -= li * power;
+    while (rv >= limb_base) rv /= limb_base, ++nr;
+    nr += shift / 2;
+    for (int i = 0; i < nr; ++i) r[i] = 0;
+    for (int i = nr - 1; i >= 0 && i >= nr - 3; --i) {  // the top limb may hold one digit
+        std::uint32_t limb = static_cast<std::uint32_t>(std::clamp(rv, 0.0, limb_base - 1.0));
+        r[i] = limb;
+        rv = (rv - limb) * limb_base;
     }
-    nr = dec_detail::trim_limbs(r, nr);
-    if (nr == 1 && r[0] == 0) r[0] = 1;
-    // Each step squares the relative error of about 1e-18 of the estimate.
-    for (int k = root_digits > 35 ? 2 : 1; k > 0; --k) {
+    if (r[nr - 1] == 0) r[nr - 1] = 1;
+    // Each step squares the relative error of the estimate.
+    for (int k = root_digits > 31 ? 2 : 1; k > 0; --k) {
         std::uint32_t q[max_limbs], s[max_limbs];
         int nq = 1;
         if (nm < nr) {
@@ -94,12 +95,8 @@ int integer_sqrt(const std::uint32_t* m, int nm, int root_digits, std::uint32_t*
         nr = halve(s, ns);
         std::copy(s, s + nr, r);
     }
+    // A Newton step never lands below the integer root; it may land a unit above it.
     while (compare_square(r, nr, m, nm) > 0) step(r, nr, -1);
-    for (;;) {
-        step(r, nr, 1);
-        if (compare_square(r, nr, m, nm) > 0) break;
-    }
-    step(r, nr, -1);
     return nr;
 }
 
