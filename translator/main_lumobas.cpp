@@ -5,14 +5,14 @@
 // that scripts and tests can drive it.
 #include <unistd.h>
 
+#include <exception>
 #include <iostream>
+#include <optional>
 
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 
 #ifdef LUMOBAS_TERMINAL
-#include <exception>
-
 #include "platform/cp437.hpp"
 #include "platform/terminal.hpp"
 
@@ -33,31 +33,37 @@ void write_screen_rows(const lumo::Platform& p) {
 }
 
 bool run_on_terminal() {
+    std::optional<lumo::TerminalPlatform> terminal;
     try {
-        lumo::TerminalPlatform terminal;
-        terminal.on_signal = [](int) { throw Interrupted{}; };
-        lumo::PlatformSink screen(terminal);
-        lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
-        try {
-            end = lumo::run_lumobas(screen);
-        } catch (const Interrupted&) {
-        }
-        terminal.close();
-        if (end == lumo::LumobasEnd::screen_kept) write_screen_rows(terminal);
-        return true;
+        terminal.emplace();
     } catch (const std::exception&) {
         return false;  // no usable terminal: work on plain lines instead
     }
+    terminal->on_signal = [](int) { throw Interrupted{}; };
+    lumo::PlatformSink screen(*terminal);
+    lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
+    try {
+        end = lumo::run_lumobas(screen);
+    } catch (const Interrupted&) {
+    }
+    terminal->close();
+    if (end == lumo::LumobasEnd::screen_kept) write_screen_rows(*terminal);
+    return true;
 }
 
 }  // namespace
 #endif
 
 int main() {
+    // The exit status is 0 whatever happens; an unexpected failure is at least named.
+    try {
 #ifdef LUMOBAS_TERMINAL
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal()) return 0;
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal()) return 0;
 #endif
-    lumo::PlainSink screen(std::cin, std::cout);
-    lumo::run_lumobas(screen);
+        lumo::PlainSink screen(std::cin, std::cout);
+        lumo::run_lumobas(screen);
+    } catch (const std::exception& e) {
+        std::cerr << "lumobas: " << e.what() << '\n';
+    }
     return 0;
 }
