@@ -13,6 +13,7 @@ foreach(name ${lumo_picture_names})
     list(APPEND arguments ${LUMO_MACHINE_DIR}/lumo.asc)
   endif()
   add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMO_MACHINE_DIR}/schermi
     COMMAND mkpictures ${arguments}
     DEPENDS mkpictures ${source}
     COMMENT "Building picture ${name}"
