@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -266,6 +267,7 @@ void TerminalPlatform::pump(int timeout_ms) {
     int ready = poll(fds, 2, timeout_ms);
     s.last_check = Clock::now();
     if (ready > 0 && fds[1].revents) drain_terminal_wake();
+    if (take_terminal_suspend()) suspend();
     if (take_terminal_resize()) {
         s.resize();
         flush(true);
@@ -420,20 +422,34 @@ void TerminalPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
     mouse.call(ax, bx, cx, dx);
 }
 
+void TerminalPlatform::leave_screen_mode() {
+    if (screen_->mouse_ok) write_all(screen_->out_fd, motion_off);
+    endwin();
+}
+
+void TerminalPlatform::enter_screen_mode() {
+    // Everything drawn again (the size may have changed meanwhile), mouse reporting motion.
+    screen_->resize();
+    screen_->start_mouse();
+    flush(true);
+    mouse.forget_finished_presses();
+}
+
+void TerminalPlatform::suspend() {
+    leave_screen_mode();
+    // Stopped as the default action of Ctrl-Z would have; SIGCONT carries on from here.
+    kill(getpid(), SIGSTOP);
+    enter_screen_mode();
+}
+
 int TerminalPlatform::run_command(const std::string& command_line) {
     if (!is_open()) return -1;
-    Screen& s = *screen_;
     auto argv = command_argv(
         command_line, choose_editor(std::getenv("VISUAL"), std::getenv("EDITOR"), found_on_path));
     if (argv.empty()) return -1;
-    if (s.mouse_ok) write_all(s.out_fd, motion_off);
-    endwin();
+    leave_screen_mode();
     int status = run_program(argv);
-    // Back to screen mode, with everything drawn again and the mouse reporting motion.
-    s.resize();
-    s.start_mouse();
-    flush(true);
-    mouse.forget_finished_presses();
+    enter_screen_mode();
     return status;
 }
 

@@ -70,6 +70,9 @@ class TerminalPlatform : public Platform {
     void pump(int timeout_ms);
     void flush(bool now);
     void notice_signals();
+    void leave_screen_mode();
+    void enter_screen_mode();
+    void suspend();
 };
 
 }  // namespace lumo

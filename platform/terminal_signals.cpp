@@ -17,6 +17,7 @@ namespace {
 volatile std::sig_atomic_t last_signal = 0;
 volatile std::sig_atomic_t signal_count = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t suspend_asked = 0;
 int wake_pipe[2] = {-1, -1};
 int saved_fd = -1;
 int reset_fd = -1;
@@ -30,6 +31,7 @@ constexpr std::array<int, 5> fatal_signals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, 
 struct sigaction previous_stop[stop_signals.size()];
 struct sigaction previous_fatal[fatal_signals.size()];
 struct sigaction previous_winch;
+struct sigaction previous_tstp;
 bool installed = false;
 
 void wake() {
@@ -51,6 +53,13 @@ void on_stop_signal(int sig) {
 void on_winch(int) {
     int saved_errno = errno;
     resized = 1;
+    wake();
+    errno = saved_errno;
+}
+
+void on_tstp(int) {
+    int saved_errno = errno;
+    suspend_asked = 1;
     wake();
     errno = saved_errno;
 }
@@ -97,6 +106,8 @@ void install_terminal_signals(int in_fd, int out_fd, const std::string& reset) {
         set_handler(fatal_signals[i], on_fatal_signal, SA_RESETHAND | SA_NODEFER,
                     &previous_fatal[i]);
     set_handler(SIGWINCH, on_winch, SA_RESTART, &previous_winch);
+    set_handler(SIGTSTP, on_tstp, SA_RESTART, &previous_tstp);
+    if (previous_tstp.sa_handler == SIG_IGN) sigaction(SIGTSTP, &previous_tstp, nullptr);
     installed = true;
 }
 
@@ -107,6 +118,7 @@ void remove_terminal_signals() {
     for (std::size_t i = 0; i < fatal_signals.size(); ++i)
         sigaction(fatal_signals[i], &previous_fatal[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
+    sigaction(SIGTSTP, &previous_tstp, nullptr);
     installed = false;
     saved_fd = reset_fd = -1;
 }
@@ -121,6 +133,12 @@ int terminal_signals_received() {
 bool take_terminal_resize() {
     if (!resized) return false;
     resized = 0;
+    return true;
+}
+
+bool take_terminal_suspend() {
+    if (!suspend_asked) return false;
+    suspend_asked = 0;
     return true;
 }
 

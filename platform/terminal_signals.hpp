@@ -2,7 +2,8 @@
 //
 // SIGINT, SIGTERM and SIGHUP only set a flag (and wake a waiting poll through a pipe): the
 // program learns of them from terminal_signal_pending() or TerminalPlatform::on_signal and
-// shuts down cleanly, flushing its files. SIGWINCH sets the resize flag. The fatal signals
+// shuts down cleanly, flushing its files. SIGWINCH sets the resize flag, SIGTSTP the suspend
+// flag. The fatal signals
 // (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) write the terminal's reset sequences and put the
 // saved terminal modes back before the signal is raised again, so a crash never leaves the
 // terminal raw in the alternate screen.
@@ -26,6 +27,9 @@ int terminal_signal_pending();
 int terminal_signals_received();
 // True once after each SIGWINCH.
 bool take_terminal_resize();
+// True once after each SIGTSTP (Ctrl-Z): the back end leaves screen mode, stops, and comes
+// back drawn again with the mouse reporting motion. A SIGTSTP the parent ignores stays ignored.
+bool take_terminal_suspend();
 // The read end of the wake-up pipe (-1 before install), and emptying it.
 int terminal_wake_fd();
 void drain_terminal_wake();

@@ -306,6 +306,19 @@ TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+TEST_F(Termcheck, SuspendComesBackInScreenMode) {
+    start();
+    std::string started = log();
+    ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
+    // As Ctrl-Z from a shell's job; tmux itself continues a stopped pane at once.
+    ::kill(std::atoi(started.c_str() + 4), SIGTSTP);
+    tmux.click(4, 4);
+    EXPECT_TRUE(wait_logged("mouse 4 4 1")) << log();
+    EXPECT_TRUE(tmux.wait_for_text("termcheck", patience, 1));
+    EXPECT_EQ(tmux.pane_format("#{alternate_on}"), "1");
+    EXPECT_TRUE(tmux.mouse_all_motion());
+}
+
 TEST_F(Termcheck, NoMouseOnATerminalWithoutMouseReporting) {
     TmuxOptions options;
     options.term = "vt100";
