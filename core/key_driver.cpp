@@ -1,5 +1,6 @@
 // lumokeys: the calculator worked from a script with the headless back end and its fake
 // clock, ending with the machine state as one JSON line.
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -31,6 +32,9 @@ class KeyDriver {
         }
         print_state();
     }
+
+    // Why lumo.inf could not be saved at a shutdown, or 0.
+    int settings_errno() const { return m_.ended ? m_.settings_errno : 0; }
 
   private:
     // A dialog waits on an empty buffer: only keyboard and click items can feed it.
@@ -137,6 +141,9 @@ int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
             << '\n';
         return 3;
     }
+    if (int e = driver.settings_errno())
+        err << "lumokeys: the settings could not be saved to lumo.inf: " << std::strerror(e)
+            << '\n';
     return 0;
 }
 

@@ -176,6 +176,14 @@ TEST_F(Lumokeys, KeyOShutsDownToo) {
     EXPECT_EQ(slurp(dir / "lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nLOCK\r\n");
 }
 
+TEST_F(Lumokeys, SettingsThatCannotBeSavedAreReported) {
+    fs::create_directory(dir / "lumo.inf");  // in the way of the file
+    Outcome r = run("u {rclick}");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_NE(r.err.find("lumo.inf"), std::string::npos) << r.err;
+}
+
 TEST_F(Lumokeys, DialogsTakeScriptInputOrEndTheScript) {
     Outcome fed = run("@ {click 1 79} 5");
     EXPECT_EQ(fed.status, 0) << fed.err;
