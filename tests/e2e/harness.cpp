@@ -240,6 +240,25 @@ void Session::click(char key, const Condition& effect, const std::string& what) 
     if (is_status_line_key(key)) std::this_thread::sleep_for(status_line_pause);
 }
 
+void Session::click_quick(char key, const Condition& effect, const std::string& what) {
+    CellPos at = keys().cell_of(key);
+    CellPos o = screen_origin();
+    int row = at.row + o.row - 1, col = at.col + o.col - 1;
+    // Both reports in one write, so that the program reads them together.
+    std::string both;
+    if (tmux_.mouse_sgr()) {
+        std::string where = std::to_string(col) + ";" + std::to_string(row);
+        both = "\x1b[<0;" + where + "M\x1b[<0;" + where + "m";
+    } else {
+        std::string where = {static_cast<char>(32 + col), static_cast<char>(32 + row)};
+        both = "\x1b[M " + where + "\x1b[M#" + where;
+    }
+    tmux_.keys(both);
+    mouse_ = at;
+    wait_for(what.empty() ? "the key " + cp437_to_utf8(std::string(1, key)) : what, effect);
+    std::this_thread::sleep_for(end_of_key_pause + margin);
+}
+
 void Session::click_blind(char key) {
     CellPos at = keys().cell_of(key);
     press(at);

@@ -111,6 +111,9 @@ class Session {
     // mouse cursor's cells.
     void click(char key, const Condition& effect = nullptr, const std::string& what = "");
     void click_at(CellPos at, const Condition& effect = nullptr, const std::string& what = "");
+    // A short click: press and release sent together, as a quick hand does; the machine
+    // must be waiting for a key. Then waits for the effect as click does.
+    void click_quick(char key, const Condition& effect, const std::string& what = "");
     // A key that changes nothing on the screen (a register letter, "/"): held briefly.
     void click_blind(char key);
     CellPos mouse() const { return mouse_; }
