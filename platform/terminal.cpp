@@ -99,6 +99,7 @@ struct TerminalPlatform::Screen {
     Clock::time_point last_sent = Clock::now() - std::chrono::seconds(1);
     Clock::time_point last_check = Clock::now() - std::chrono::seconds(1);
     bool pending = false;
+    long frames = 0;
     std::deque<std::string> keys;
     long inputs = 0;  // keys and mouse reports read so far
     int signals_seen = 0;
@@ -331,6 +332,11 @@ void TerminalPlatform::flush(bool now) {
     if (!changed) return;
     wnoutrefresh(stdscr);
     doupdate();
+    ++s.frames;
+}
+
+long TerminalPlatform::frames_sent() const {
+    return screen_ ? screen_->frames : 0;
 }
 
 void TerminalPlatform::present(bool now) {

@@ -50,6 +50,9 @@ class TerminalPlatform : public Platform {
 
     MouseDriver mouse;
 
+    // Frames sent to the terminal so far (for tools that check the refresh rate).
+    long frames_sent() const;
+
     void present(bool now) override;
     std::string read_key() override;
     bool key_waiting() override;

@@ -8,9 +8,11 @@
 //   pid N, ready               started (its process id) and drew its screen
 //   quit / nomouse             q was typed / the terminal reports no mouse (exit status 2)
 //   edit STATUS                what run_command gave
-// Keys: q quits, e runs "EDIT schede\index lumo.prn", s sleeps 1 s, b beeps.
+//   flood FRAMES SECONDS       f wrote 20000 changes, each with present(false)
+// Keys: q quits, e runs "EDIT schede\index lumo.prn", s sleeps 1 s, b beeps, f floods.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,6 +66,21 @@ void show_status(lumo::TerminalPlatform& t, const std::string& what) {
     t.color(7, 0);
 }
 
+// Writes as fast as it can: the terminal must see no more than its refresh rate, and the
+// last change once the program waits.
+void flood(lumo::TerminalPlatform& t, const std::string& log) {
+    long before = t.frames_sent();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 20000; ++i) {
+        t.locate(23, 2);
+        t.print("flood " + std::to_string(i));
+        t.present(false);
+    }
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    log_line(log, "flood " + std::to_string(t.frames_sent() - before) + " " +
+                      std::to_string(took.count()));
+}
+
 }  // namespace
 
 int run(const std::string& log) {
@@ -104,6 +121,7 @@ int run(const std::string& log) {
                          "edit " + std::to_string(t.run_command("EDIT schede\\index lumo.prn")));
             if (k == "s") t.sleep(1.0);
             if (k == "b") t.beep();
+            if (k == "f") flood(t, log);
             t.present(true);
         }
         ax = 3;

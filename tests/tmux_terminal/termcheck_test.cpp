@@ -358,6 +358,20 @@ TEST_F(Termcheck, EditCommandRunsTheEditorWithTheFileNames) {
     EXPECT_TRUE(wait_logged("mouse 6 6 1")) << log();
 }
 
+TEST_F(Termcheck, WritesFasterThanTheRefreshRateAreHeldBackThenShown) {
+    start();
+    tmux.keys("f");
+    ASSERT_TRUE(
+        tmux.wait_until([&] { return log().find("flood ") != std::string::npos; }, patience));
+    std::string text = log().substr(log().find("flood ") + 6);
+    long frames = std::atol(text.c_str());
+    double seconds = std::atof(text.c_str() + text.find(' ') + 1);
+    EXPECT_GE(frames, 0);
+    EXPECT_LE(frames, static_cast<long>(seconds * 60) + 2) << text;
+    // The last change held back goes out once the program waits.
+    EXPECT_TRUE(tmux.wait_for_text("flood 20000", patience, 23));
+}
+
 TEST_F(Termcheck, PressAndReleaseInsideAPauseAreNotSeen) {
     start();
     tmux.keys("s");
