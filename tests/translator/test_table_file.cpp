@@ -95,6 +95,9 @@ TEST(TableFile, EveryStepHasALineAndNoKeyIsShadowed) {
     }
     for (const std::string& step : all_steps())
         EXPECT_TRUE(keys.count(step)) << "no line for the step [" << step << "]";
+    // A card read as a listing ends its program with its marker line.
+    for (const char* marker : {"REM #0", "REM #1"})
+        EXPECT_TRUE(keys.count(marker)) << "no line for the card marker " << marker;
 }
 
 TEST(TableFile, JumpsGoToTheLabelsOfTheirReferencePoints) {
