@@ -117,7 +117,8 @@ void TerminalPlatform::Screen::start_colours() {
     if (!has_colors() || start_color() != OK) return;
     colors = COLORS, pairs = COLOR_PAIRS;
     mode = choose_colour_mode(colors, can_change_color(), tigetflag("RGB") > 0);
-    if (mode != ColourMode::eight && mode != ColourMode::monochrome && pairs < 256)
+    // Fewer pairs than attributes: share them across brightness, or do without colour.
+    if (mode != ColourMode::monochrome && pairs < 256)
         mode = pairs >= 64 ? ColourMode::eight : ColourMode::monochrome;
     if (mode == ColourMode::changeable) {
         for (int i = 0; i < 16; ++i) {
@@ -193,7 +194,8 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     // Before curses starts: the modes to put back after a crash, and our handlers in place so
     // that ncurses installs none of its own.
     install_terminal_signals(s.in_fd, s.out_fd,
-                             "\033[?1003l\033[?1000l\033[0m\033[?25h\033[?1049l");
+                             "\033[?1003l\033[?1006l\033[?1000l\033[0m\033[?25h\033[?1049l");
+    s.signals_seen = terminal_signals_received();  // those of an earlier screen are old news
     s.scr = newterm(nullptr, stdout, stdin);
     if (s.scr == nullptr) {
         remove_terminal_signals();
@@ -218,7 +220,7 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
-    std::string reset = std::string(motion_off) + "\033[?1000l" + capability("sgr0") +
+    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("sgr0") +
                         capability("cnorm") + capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += capability("oc");
     set_terminal_reset(reset);

@@ -14,7 +14,8 @@ int distance(Rgb a, Rgb b) {
 }  // namespace
 
 ColourMode choose_colour_mode(int colors, bool can_change_color, bool direct_rgb) {
-    if (direct_rgb || colors >= 0x1000000) return ColourMode::direct;
+    // The RGB flag alone is not trusted: colour numbers are RGB values only past the palette.
+    if (colors >= 0x1000000 || (direct_rgb && colors > 256)) return ColourMode::direct;
     if (colors >= 16 && can_change_color) return ColourMode::changeable;
     if (colors >= 256) return ColourMode::indexed256;
     if (colors >= 16) return ColourMode::sixteen;

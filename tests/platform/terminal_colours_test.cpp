@@ -22,7 +22,8 @@ const ModeCase mode_cases[] = {
     {"88 colours", 88, false, false, ColourMode::sixteen},
     {"256 colours", 256, false, false, ColourMode::indexed256},
     {"256 changeable colours", 256, true, false, ColourMode::changeable},
-    {"24-bit by flag", 256, false, true, ColourMode::direct},
+    {"24-bit by flag", 0x8000, false, true, ColourMode::direct},
+    {"RGB flag with a palette of 256 is a palette", 256, false, true, ColourMode::indexed256},
     {"24-bit by count", 0x1000000, false, false, ColourMode::direct},
 };
 
