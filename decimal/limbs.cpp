@@ -2,6 +2,8 @@
 // trial quotient corrected downwards (the classic normalised method).
 #include "decimal/limbs.hpp"
 
+#include <cstring>
+
 namespace dec_detail {
 
 namespace {
@@ -9,7 +11,7 @@ constexpr std::uint64_t base = limb_base;
 constexpr int max_limbs = 80;
 }  // namespace
 
-int limbs_from_digits(const std::uint8_t* d, int n, int zeros, std::uint32_t* out) {
+int limbs_from_digits(const char* d, int n, int zeros, std::uint32_t* out) {
     static constexpr std::uint32_t pow10[10] = {1,      10,      100,      1000,      10000,
                                                 100000, 1000000, 10000000, 100000000, 1000000000};
     int total = n + zeros, count = 0;
@@ -17,7 +19,7 @@ int limbs_from_digits(const std::uint8_t* d, int n, int zeros, std::uint32_t* ou
         int start = end > 9 ? end - 9 : 0;
         int stop = end < n ? end : n;  // digits of d in [start, stop), zeros after
         std::uint32_t v = 0;
-        for (int i = start; i < stop; ++i) v = v * 10 + d[i];
+        for (int i = start; i < stop; ++i) v = v * 10 + static_cast<std::uint32_t>(d[i] - '0');
         if (stop < end) v = start < stop ? v * pow10[end - stop] : 0;
         out[count++] = v;
     }
@@ -30,25 +32,35 @@ int trim_limbs(const std::uint32_t* x, int n) {
     return n;
 }
 
+namespace {
+
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The nine digits of a limb, leading zeros included.
+void put_nine(std::uint32_t w, char* out) {
+    out[0] = static_cast<char>('0' + w / 100000000);
+    w %= 100000000;
+    std::uint32_t hi = w / 10000, lo = w % 10000;
+    std::memcpy(out + 1, pairs + 2 * (hi / 100), 2);
+    std::memcpy(out + 3, pairs + 2 * (hi % 100), 2);
+    std::memcpy(out + 5, pairs + 2 * (lo / 100), 2);
+    std::memcpy(out + 7, pairs + 2 * (lo % 100), 2);
+}
+
+}  // namespace
+
 int limbs_to_chars(const std::uint32_t* x, int n, char* out) {
     n = trim_limbs(x, n);
-    char top[10];
-    int t = 0;
-    std::uint32_t v = x[n - 1];
-    do {
-        top[t++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    int len = 0;
-    while (t > 0) out[len++] = top[--t];
-    for (int i = n - 2; i >= 0; --i) {
-        std::uint32_t w = x[i];
-        for (int k = 8; k >= 0; --k) {
-            out[len + k] = static_cast<char>('0' + w % 10);
-            w /= 10;
-        }
-        len += 9;
-    }
+    char top[9];
+    put_nine(x[n - 1], top);
+    int skip = 0;
+    while (skip < 8 && top[skip] == '0') ++skip;
+    int len = 9 - skip;
+    std::memcpy(out, top + skip, static_cast<std::size_t>(len));
+    for (int i = n - 2; i >= 0; --i, len += 9) put_nine(x[i], out + len);
     return len;
 }
 

@@ -36,15 +36,13 @@ void write_scaled(std::string& out, bool minus, const std::uint32_t* x, int n, i
 
 // The number p times ten to the power shift, with the given sign (power-of-ten factors).
 void write_shifted(std::string& out, bool minus, const Plain& p, int shift) {
-    char digits[dec_detail::max_plain_chars];
-    for (int i = 0; i < p.n; ++i) digits[i] = static_cast<char>('0' + p.d[i]);
     char buf[4 * dec_detail::max_plain_chars];
     out.assign(buf, static_cast<std::size_t>(
-                        dec_detail::write_canonical(buf, minus, digits, p.n, p.e + shift)));
+                        dec_detail::write_canonical(buf, minus, p.d, p.n, p.e + shift)));
 }
 
 bool is_power_of_ten(const Plain& p) {
-    return p.n == 1 && p.d[0] == 1;
+    return p.n == 1 && p.d[0] == '1';
 }
 
 }  // namespace

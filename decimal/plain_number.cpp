@@ -17,32 +17,35 @@ bool parse_plain(const std::string& s, bool skip_blanks, Plain& p) {
     p.negative = c < end && *c == '-';
     if (p.negative) ++c;
     const char* body = c;
-    int count = 0, point = -1, first = -1, last = -1;
+    const char* point = nullptr;
     for (; c < end; ++c) {
-        unsigned v = static_cast<unsigned char>(*c) - '0';
-        if (v <= 9) {
-            if (v != 0) {
-                if (first < 0) first = count;
-                last = count;
-            }
-            if (first >= 0) p.d[count - first] = static_cast<std::uint8_t>(v);
-            ++count;
-        } else if (*c == '.' && point < 0) {
-            point = count;
-        } else {
-            return false;
+        if (static_cast<unsigned>(*c - '0') > 9) {
+            if (*c != '.' || point) return false;
+            point = c;
         }
     }
-    std::size_t body_len = static_cast<std::size_t>(end - body);
-    if (first < 0) {
+    if (!point) point = end;
+    const char* first = body;
+    while (first < end && (*first == '0' || *first == '.')) ++first;
+    if (first == end) {
         p.n = 0;
         p.e = 0;
-        p.canonical = !blanks && body_len == 1 && body[0] == '0';
+        p.canonical = !blanks && end - body == 1 && body[0] == '0';
         return true;
     }
-    p.n = last - first + 1;
-    p.e = (point < 0 ? count : point) - 1 - first;
-    p.canonical = !blanks && body[0] != '0' && (point < 0 || (end[-1] != '0' && end[-1] != '.'));
+    const char* last = end - 1;
+    while (*last == '0' || *last == '.') --last;
+    p.e = first < point ? static_cast<int>(point - first) - 1 : -static_cast<int>(first - point);
+    if (first > point || last < point) {
+        p.n = static_cast<int>(last - first) + 1;
+        std::memcpy(p.d, first, static_cast<std::size_t>(p.n));
+    } else {
+        int left = static_cast<int>(point - first);
+        p.n = static_cast<int>(last - point) + left;
+        std::memcpy(p.d, first, static_cast<std::size_t>(left));
+        std::memcpy(p.d + left, point + 1, static_cast<std::size_t>(last - point));
+    }
+    p.canonical = !blanks && body[0] != '0' && (point == end || (end[-1] != '0' && end[-1] != '.'));
     return true;
 }
 
@@ -73,10 +76,8 @@ int write_canonical(char* buf, bool minus, const char* digits, int n, int e) {
 }
 
 void assign_canonical(std::string& out, bool minus, const Plain& p) {
-    char digits[max_plain_chars];
-    for (int i = 0; i < p.n; ++i) digits[i] = static_cast<char>('0' + p.d[i]);
     char buf[3 * max_plain_chars];
-    out.assign(buf, static_cast<std::size_t>(write_canonical(buf, minus, digits, p.n, p.e)));
+    out.assign(buf, static_cast<std::size_t>(write_canonical(buf, minus, p.d, p.n, p.e)));
 }
 
 }  // namespace dec_detail

@@ -1,7 +1,7 @@
 // Plain numbers for the fast paths: an operand made only of an optional "-", digits and at
-// most one point is read into its significant digits (values 0 to 9, no leading or trailing
-// zeros) and the power of ten of the first one. Anything else is left to the digit-text
-// algorithms, which define the result for every text.
+// most one point is read into its significant digits (characters, no leading or trailing zeros) and
+// the power of ten of the first one. Anything else is left to the digit-text algorithms, which
+// define the result for every text.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ struct Plain {
     bool canonical = false;  // no blanks, and the unsigned part is already canonical
     int n = 0;               // significant digits; 0 for a zero
     int e = 0;               // power of ten of the first significant digit
-    std::uint8_t d[max_plain_chars];
+    char d[max_plain_chars];
 };
 
 // False when the text is not a plain number (or too long).
