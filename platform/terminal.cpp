@@ -104,6 +104,8 @@ struct TerminalPlatform::Screen {
     long inputs = 0;  // keys and mouse reports read so far
     int signals_seen = 0;
     bool mouse_ok = false;
+    std::string cursor_style;  // DECSCUSR-like "Ss" of the terminal description, if any
+    int cursor_y = -1, cursor_x = -1;
 
     void start_colours();
     void start_mouse();
@@ -183,6 +185,7 @@ void TerminalPlatform::Screen::resize() {
     werase(stdscr);
     clearok(curscr, TRUE);
     shown_valid = false;
+    cursor_shape = cursor_y = cursor_x = -1;  // whatever ran meanwhile may have changed it
 }
 
 TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
@@ -223,6 +226,8 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("sgr0") +
                         capability("cnorm") + capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += capability("oc");
+    s.cursor_style = capability("Ss");
+    if (!s.cursor_style.empty()) reset += capability("Se");
     set_terminal_reset(reset);
 }
 
@@ -238,6 +243,7 @@ void TerminalPlatform::close() {
     if (!is_open()) return;
     Screen& s = *screen_;
     if (s.mouse_ok) write_all(s.out_fd, motion_off);
+    if (!s.cursor_style.empty()) write_all(s.out_fd, capability("Se"));
     delwin(s.input);
     endwin();
     delscreen(s.scr);
@@ -323,18 +329,23 @@ void TerminalPlatform::flush(bool now) {
     }
     s.shown = f;
     s.shown_valid = true;
+    // The DOS cursor: hidden, an underline, or a tall block (the field editor's).
     int shape = !cursor_visible ? 0 : cursor_end - cursor_start >= 4 ? 2 : 1;
-    if (shape != s.cursor_shape) curs_set(shape), s.cursor_shape = shape, changed = true;
+    bool reshaped = shape != s.cursor_shape;
+    if (reshaped) curs_set(shape == 0 ? 0 : 1), s.cursor_shape = shape, changed = true;
     leaveok(stdscr, shape == 0 ? TRUE : FALSE);
     if (shape != 0) {
-        int r = std::clamp(cursor_row, 1, screen_rows), c = std::clamp(cursor_col, 1, screen_cols);
-        wmove(stdscr, s.layout.top + r - 1, s.layout.left + c - 1);
-        changed = true;
+        int y = s.layout.top + std::clamp(cursor_row, 1, screen_rows) - 1;
+        int x = s.layout.left + std::clamp(cursor_col, 1, screen_cols) - 1;
+        if (y != s.cursor_y || x != s.cursor_x) s.cursor_y = y, s.cursor_x = x, changed = true;
+        wmove(stdscr, y, x);
     }
     if (!changed) return;
     wnoutrefresh(stdscr);
     doupdate();
     ++s.frames;
+    if (reshaped && shape != 0 && !s.cursor_style.empty())
+        write_all(s.out_fd, tiparm(s.cursor_style.c_str(), shape == 2 ? 1 : 3));
 }
 
 long TerminalPlatform::frames_sent() const {

@@ -9,7 +9,8 @@
 //   quit / nomouse             q was typed / the terminal reports no mouse (exit status 2)
 //   edit STATUS                what run_command gave
 //   flood FRAMES SECONDS       f wrote 20000 changes, each with present(false)
-// Keys: q quits, e runs "EDIT schede\index lumo.prn", s sleeps 1 s, b beeps, f floods.
+// Keys: q quits, e runs "EDIT schede\index lumo.prn", s sleeps 1 s, b beeps, f floods,
+// c shows the text cursor as a tall block at row 5, column 6, h hides it.
 #include <unistd.h>
 
 #include <chrono>
@@ -122,6 +123,8 @@ int run(const std::string& log) {
             if (k == "s") t.sleep(1.0);
             if (k == "b") t.beep();
             if (k == "f") flood(t, log);
+            if (k == "c") t.cursor_start = 1, t.cursor_end = 10, t.set_cursor(5, 6, true);
+            if (k == "h") t.set_cursor(5, 6, false);
             t.present(true);
         }
         ax = 3;

@@ -372,6 +372,18 @@ TEST_F(Termcheck, WritesFasterThanTheRefreshRateAreHeldBackThenShown) {
     EXPECT_TRUE(tmux.wait_for_text("flood 20000", patience, 23));
 }
 
+TEST_F(Termcheck, TextCursorShownWherePlacedAndHidden) {
+    start();
+    EXPECT_EQ(tmux.pane_format("#{cursor_flag}"), "0");
+    tmux.keys("c");
+    ASSERT_TRUE(
+        tmux.wait_until([&] { return tmux.pane_format("#{cursor_flag}") == "1"; }, patience));
+    EXPECT_EQ(tmux.pane_format("#{cursor_y} #{cursor_x}"), "4 5");
+    tmux.keys("h");
+    EXPECT_TRUE(
+        tmux.wait_until([&] { return tmux.pane_format("#{cursor_flag}") == "0"; }, patience));
+}
+
 TEST_F(Termcheck, PressAndReleaseInsideAPauseAreNotSeen) {
     start();
     tmux.keys("s");
