@@ -127,7 +127,7 @@ bool TmuxSession::start(const std::vector<std::string>& argv, const std::string&
     for (const auto& [name, value] : options.env)
         args.insert(args.end(), {"-e", name + "=" + value});
     args.insert(args.end(), argv.begin(), argv.end());
-    // A single word would be given to the shell; an empty second argument keeps it a program.
+    // tmux gives a lone word to the shell; through env the program is the pane's own process.
     if (argv.size() == 1) {
         args.pop_back();
         args.insert(args.end(), {"/usr/bin/env", argv[0]});
