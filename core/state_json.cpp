@@ -70,11 +70,8 @@ std::string json_array(const std::string& items) {
 
 std::string machine_state_json(const Machine& m, int beeps) {
     JsonObject o;
-    static const char* order[] = {"M", "A",  "R", "B",  "B/", "C", "C/",
-                                  "D", "D/", "E", "E/", "F",  "F/"};
-    for (const char* name : order)
-        for (int r = 0; r < register_count; ++r)
-            if (std::string(register_names[r]) == name) o.text(name, m.reg[r]);
+    // The register table is in the order of the state object: M A R B B/ ... F/.
+    for (int r = 0; r < register_count; ++r) o.text(register_names[r], m.reg[r]);
     o.text("R/", m.r_split);
     std::string steps;
     for (int n = 1; n <= step_count; ++n)
