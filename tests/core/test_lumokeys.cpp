@@ -195,6 +195,14 @@ TEST_F(Lumokeys, DialogsTakeScriptInputOrEndTheScript) {
     EXPECT_NE(starved.err.find("waited"), std::string::npos);
 }
 
+TEST_F(Lumokeys, ACardWrittenAndReadBackThroughItsDialog) {
+    Outcome r = run("r AV + V ; {pc 7}{enter} r t ; {pc 7}{enter}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(dir / "schede" / "lumocard.007").substr(0, 14), "AV\r\n+\r\nV\r\n#0\r\n");
+    EXPECT_NE(r.lines[0].find("\"steps\":[\"AV\",\"+\",\"V\",\"\""), std::string::npos);
+    EXPECT_EQ(raw_field(r.lines[0], "highest_step"), "3");
+}
+
 TEST_F(Lumokeys, UnreadableScriptsExitWith2) {
     const char* scripts[] = {"{bogus}", "12{", "{click 30 2}", "{limit x}", "5€", "\xFF"};
     for (const char* script : scripts) {
