@@ -1,7 +1,9 @@
 #include "tests/e2e/harness.hpp"
 
-#include <atomic>
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,6 +24,7 @@ constexpr auto poll_interval = 15ms;
 constexpr auto end_of_key_pause = 400ms;
 constexpr auto status_line_pause = 300ms;
 constexpr auto margin = 80ms;
+constexpr const char* exit_marker = "lumo-e2e-exit-status";
 
 std::string slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -129,7 +132,14 @@ void Session::start(Program program, int rows, int cols) {
     if (!fs::exists(binary)) throw std::runtime_error(binary.string() + " is not built");
     lumo::test::TmuxOptions options;
     options.rows = rows, options.cols = cols;
-    if (!tmux_.start({binary.string()}, folder_->machine().string(), options))
+    // A small shell stays in the pane after the program ends: the terminal modes the program
+    // left behind stay visible to tmux (a dead pane would reset them) and its exit status is
+    // written on the screen.
+    std::vector<std::string> argv = {"/bin/sh", "-c",
+                                     "\"$0\"; s=$?; printf '\\n%s %s\\n' " +
+                                         std::string(exit_marker) + " \"$s\"; exec sleep 600",
+                                     binary.string()};
+    if (!tmux_.start(argv, folder_->machine().string(), options))
         throw std::runtime_error("tmux could not start " + binary.string());
 }
 
@@ -145,7 +155,7 @@ ScreenCells Session::pane() {
 
 CellPos Session::screen_origin() {
     // The terminal back end centres the 80 x 25 screen in a larger window.
-    return {(rows_ - 25) / 2 + 1, (cols_ - 80) / 2 + 1};
+    return {std::max(rows_ - 25, 0) / 2 + 1, std::max(cols_ - 80, 0) / 2 + 1};
 }
 
 ScreenCells Session::screen() {
@@ -177,20 +187,24 @@ ScreenCells Session::wait_for(const std::string& what, const Condition& ok,
 }
 
 PaneState Session::pane_state() {
+    PaneState s;
+    std::string text = tmux_.tmux({"capture-pane", "-p", "-t", "lumo"});
+    std::size_t at = text.rfind(exit_marker);
+    if (at != std::string::npos) {
+        s.dead = true;
+        s.exit_status = std::atoi(text.c_str() + at + std::strlen(exit_marker));
+    }
     std::string f = tmux_.pane_format(
-        "#{pane_dead};#{pane_dead_status};#{alternate_on};"
+        "#{alternate_on};"
         "#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_all_flag};"
         "#{cursor_flag}");
     std::vector<std::string> parts;
     std::stringstream in(f);
     for (std::string p; std::getline(in, p, ';');) parts.push_back(p);
-    PaneState s;
-    if (parts.size() < 5) return s;
-    s.dead = parts[0] == "1";
-    if (!parts[1].empty()) s.exit_status = std::atoi(parts[1].c_str());
-    s.alternate_screen = parts[2] == "1";
-    s.mouse_reporting = parts[3].find('1') != std::string::npos;
-    s.cursor_visible = parts[4].rfind("1", 0) == 0;
+    if (parts.size() < 3) return s;
+    s.alternate_screen = parts[0] == "1";
+    s.mouse_reporting = parts[1].find('1') != std::string::npos;
+    s.cursor_visible = parts[2].rfind("1", 0) == 0;
     return s;
 }
 
@@ -241,7 +255,11 @@ void Session::click(char key, const Condition& effect, const std::string& what) 
 }
 
 void Session::click_quick(char key, const Condition& effect, const std::string& what) {
-    CellPos at = keys().cell_of(key);
+    click_quick_at(keys().cell_of(key), effect,
+                   what.empty() ? "the key " + cp437_to_utf8(std::string(1, key)) : what);
+}
+
+void Session::click_quick_at(CellPos at, const Condition& effect, const std::string& what) {
     CellPos o = screen_origin();
     int row = at.row + o.row - 1, col = at.col + o.col - 1;
     // Both reports in one write, so that the program reads them together.
@@ -255,7 +273,7 @@ void Session::click_quick(char key, const Condition& effect, const std::string& 
     }
     tmux_.keys(both);
     mouse_ = at;
-    wait_for(what.empty() ? "the key " + cp437_to_utf8(std::string(1, key)) : what, effect);
+    wait_for(what.empty() ? "the effect of a click" : what, effect);
     std::this_thread::sleep_for(end_of_key_pause + margin);
 }
 
@@ -281,7 +299,13 @@ void Session::resize(int rows, int cols) {
 }
 
 void Session::signal(int sig) {
-    if (!tmux_.kill(sig)) throw std::runtime_error("the program could not be signalled");
+    // The pane's process is the shell that waits for the program: its one child.
+    int shell = tmux_.pid();
+    std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
+                           "/children");
+    int child = 0;
+    if (!(children >> child) || child <= 0 || kill(child, sig) != 0)
+        throw std::runtime_error("the program could not be signalled");
 }
 
 bool differs_outside(const ScreenCells& a, const ScreenCells& b, std::vector<CellPos> skip) {

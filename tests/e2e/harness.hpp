@@ -67,7 +67,7 @@ enum class Program { lumosim, lumobas };
 enum class Button { left = 0, middle = 1, right = 2 };
 
 struct PaneState {
-    bool dead = false;
+    bool dead = false;  // the program has ended
     std::optional<int> exit_status;
     bool alternate_screen = false, mouse_reporting = false, cursor_visible = true;
 };
@@ -114,6 +114,7 @@ class Session {
     // A short click: press and release sent together, as a quick hand does; the machine
     // must be waiting for a key. Then waits for the effect as click does.
     void click_quick(char key, const Condition& effect, const std::string& what = "");
+    void click_quick_at(CellPos at, const Condition& effect, const std::string& what = "");
     // A key that changes nothing on the screen (a register letter, "/"): held briefly.
     void click_blind(char key);
     CellPos mouse() const { return mouse_; }

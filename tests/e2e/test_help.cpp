@@ -1,0 +1,53 @@
+// The help pages: opened from the command panel, turned with the arrows in the right-hand
+// corners, closed at the close spot or with a key.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.hpp"
+
+namespace lumo::e2e {
+namespace {
+
+const CellPos next_page{25, 80}, previous_page{2, 80}, close_spot{1, 79};
+
+// Whether the screen shows help page k (the mouse cursor's cell aside).
+Session::Condition help_page(Session& s, int k) {
+    fs::path file = s.folder().machine() / "schermi" / ("lumohlp" + std::to_string(k) + ".bld");
+    return [&s, file](const ScreenCells& c) {
+        CellPos m = s.mouse();
+        return picture_differences(c, file, {{m.row, m.row, m.col, m.col}}).empty();
+    };
+}
+
+void click_corner(Session& s, CellPos at, int expected_page) {
+    s.click_quick_at(at, help_page(s, expected_page), "help page " + std::to_string(expected_page));
+}
+
+TEST(HelpPages, TurnForwardToTheLastAndBackAndClose) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    ScreenCells machine = wait_for_machine(s);
+    s.click('\\', help_page(s, 1), "help page 1");
+    for (int k = 2; k <= 7; ++k) click_corner(s, next_page, k);
+    click_corner(s, next_page, 7);  // the last page stays
+    click_corner(s, previous_page, 6);
+    click_corner(s, previous_page, 5);
+    s.click_quick_at(close_spot, timer_shown, "the machine again");
+    ScreenCells c = s.screen();
+    EXPECT_FALSE(differs_outside(machine, c, {{11, 26}, s.keys().cell_of('\\'), close_spot}))
+        << "the machine comes back as it was; now:\n"
+        << s.text_dump();
+    EXPECT_FALSE(s.folder().exists("lumo.$$$"));
+}
+
+TEST(HelpPages, TheFirstPageStaysAndAKeyCloses) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    s.click('\\', help_page(s, 1), "help page 1");
+    click_corner(s, previous_page, 1);
+    s.type(" ");
+    s.wait_for("the machine again", timer_shown);
+}
+
+}  // namespace
+}  // namespace lumo::e2e
