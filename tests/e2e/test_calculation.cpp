@@ -2,6 +2,8 @@
 // result lines in black on the tape and in lumo.prn, and the registers on the memory screen.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/e2e/e2e_support.hpp"
 
 namespace lumo::e2e {
@@ -60,6 +62,54 @@ TEST(Calculation, KeyedOnThePictureGoesToTapePrintFileAndRegisters) {
     });
     EXPECT_EQ(tape_text(c, 11), tape_line("12.5   +"));
     EXPECT_FALSE(s.folder().exists("lumo.$$$")) << "the screen save is deleted";
+}
+
+// The button held on a digit: the machine takes the key again after every end-of-key pause.
+TEST(Calculation, AKeyHeldDownRepeatsEveryPause) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    CellPos seven = s.keys().cell_of('7');
+    s.press(seven);
+    s.wait_for("the digit repeated",
+               [](const ScreenCells& c) { return tape_text(c, 14) == tape_line(" 77    "); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    s.release(seven);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string entry = tape_text(s.screen(), 14);
+    std::size_t sevens = entry.find_first_not_of('7', 1) - 1;
+    // About a second held: three or four keys, never one per poll of the mouse.
+    EXPECT_GE(sevens, 3u) << entry;
+    EXPECT_LE(sevens, 5u) << entry;
+    EXPECT_EQ(entry, tape_line(" " + std::string(sevens, '7') + "    "));
+}
+
+// The command that clears the print files: blank paper, an empty lumo.prn, and printing
+// goes on into the new file.
+TEST(Calculation, ClearingThePrintFilesBlanksTheTapeAndEmptiesLumoPrn) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    auto tape_row_14_is = [](std::string text) {
+        return [text](const ScreenCells& c) { return tape_text(c, 14) == tape_line(text); };
+    };
+    s.click('4', tape_row_14_is(" 4    "));
+    s.click('+', tape_row_14_is("4   +"));
+    ASSERT_EQ(lines_of(s.folder().read("lumo.prn")),
+              (std::vector<std::string>{tape_line("4   +")}));
+    s.click(
+        '\x9C',
+        [](const ScreenCells& c) {
+            for (int row = 1; row <= 14; ++row)
+                if (tape_text(c, row) != std::string(28, ' ')) return false;
+            return true;
+        },
+        "blank paper");
+    EXPECT_TRUE(s.folder().exists("lumo.prn"));
+    EXPECT_EQ(s.folder().read("lumo.prn"), "");
+    s.click('+', tape_row_14_is("4   +"));
+    EXPECT_EQ(lines_of(s.folder().read("lumo.prn")),
+              (std::vector<std::string>{tape_line("4   +")}));
 }
 
 }  // namespace
