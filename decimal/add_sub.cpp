@@ -74,28 +74,36 @@ int compare_magnitude(const Operand& a, const Operand& b) {
     return 0;
 }
 
-// The digits, integer part first, from the right into buf ending at end; returns the first
-// character written. Points are left out; f fraction digits come last. Where only one operand
-// has digits they are copied; the digit-by-digit loop runs only where both overlap.
-char* sum_digits(const Operand& a, const Operand& b, char* end) {
-    char* p = end;
+// Copies a run of a few characters; a plain loop rather than a library call, which costs more
+// than the copy at these lengths.
+[[gnu::optimize("no-tree-loop-distribute-patterns")]] void copy_run(char* dst, const char* src,
+                                                                    int n) {
+    for (; n >= 8; n -= 8, dst += 8, src += 8) std::memcpy(dst, src, 8);
+    for (; n > 0; --n) *dst++ = *src++;
+}
+
+// The buffer holds the result as [integer digits][point][f fraction digits]: the fraction is
+// written to the right of point, the integer digits to its left; the first character written
+// is returned. Where only one operand has digits they are copied; the digit-by-digit loop runs
+// only where both overlap.
+char* sum_digits(const Operand& a, const Operand& b, char* point) {
     const Operand& lf = a.fl >= b.fl ? a : b;
     int common = std::min(a.fl, b.fl);
-    p -= lf.fl - common;
-    std::memcpy(p, lf.fp + common, static_cast<std::size_t>(lf.fl - common));
+    copy_run(point + 1 + common, lf.fp + common, lf.fl - common);
     int carry = 0;
     for (int k = common - 1; k >= 0; --k) {
         int v = a.fp[k] + b.fp[k] - 2 * '0' + carry;
         carry = v >= 10;
-        *--p = static_cast<char>('0' + (carry ? v - 10 : v));
+        point[1 + k] = static_cast<char>('0' + (carry ? v - 10 : v));
     }
+    char* q = point;
     const char* ae = a.ip + a.il;
     const char* be = b.ip + b.il;
     int overlap = std::min(a.il, b.il);
     for (int k = 1; k <= overlap; ++k) {
         int v = ae[-k] + be[-k] - 2 * '0' + carry;
         carry = v >= 10;
-        *--p = static_cast<char>('0' + (carry ? v - 10 : v));
+        *--q = static_cast<char>('0' + (carry ? v - 10 : v));
     }
     const char* le = a.il >= b.il ? ae : be;
     int longer = std::max(a.il, b.il);
@@ -103,74 +111,69 @@ char* sum_digits(const Operand& a, const Operand& b, char* end) {
     for (; k <= longer && carry; ++k) {
         int v = le[-k] - '0' + 1;
         carry = v >= 10;
-        *--p = static_cast<char>('0' + (carry ? v - 10 : v));
+        *--q = static_cast<char>('0' + (carry ? v - 10 : v));
     }
-    p -= longer - k + 1;
-    std::memcpy(p, le - longer, static_cast<std::size_t>(longer - k + 1));
-    *--p = static_cast<char>('0' + carry);
-    return p;
+    q -= longer - k + 1;
+    copy_run(q, le - longer, longer - k + 1);
+    *--q = static_cast<char>('0' + carry);
+    return q;
 }
 
-// |a| - |b| for |a| >= |b|, laid out like sum_digits.
-char* difference_digits(const Operand& a, const Operand& b, int w, char* end) {
-    char* p = end;
+// |a| - |b| for |a| >= |b|, laid out like sum_digits; w is the longer integer part.
+char* difference_digits(const Operand& a, const Operand& b, int w, char* point) {
     int borrow = 0;
     int common = std::min(a.fl, b.fl);
     if (a.fl >= b.fl) {
-        p -= a.fl - common;
-        std::memcpy(p, a.fp + common, static_cast<std::size_t>(a.fl - common));
+        copy_run(point + 1 + common, a.fp + common, a.fl - common);
     } else {
         for (int k = b.fl - 1; k >= common; --k) {
             int v = '0' - b.fp[k] - borrow;
             borrow = v < 0;
-            *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+            point[1 + k] = static_cast<char>('0' + (borrow ? v + 10 : v));
         }
     }
     for (int k = common - 1; k >= 0; --k) {
         int v = a.fp[k] - b.fp[k] - borrow;
         borrow = v < 0;
-        *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+        point[1 + k] = static_cast<char>('0' + (borrow ? v + 10 : v));
     }
+    char* q = point;
     const char* ae = a.ip + a.il;
     const char* be = b.ip + b.il;
     int overlap = std::min(a.il, b.il);
     for (int k = 1; k <= overlap; ++k) {
         int v = ae[-k] - be[-k] - borrow;
         borrow = v < 0;
-        *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+        *--q = static_cast<char>('0' + (borrow ? v + 10 : v));
     }
     int k = overlap + 1;
     if (a.il >= b.il) {
         for (; k <= a.il && borrow; ++k) {
             int v = ae[-k] - '0' - 1;
             borrow = v < 0;
-            *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+            *--q = static_cast<char>('0' + (borrow ? v + 10 : v));
         }
-        p -= a.il - k + 1;
-        std::memcpy(p, ae - a.il, static_cast<std::size_t>(a.il - k + 1));
+        q -= a.il - k + 1;
+        copy_run(q, ae - a.il, a.il - k + 1);
         k = a.il + 1;
     }
     for (; k <= w; ++k) {  // leading zeros of a longer subtrahend
         int v = (k <= a.il ? ae[-k] - '0' : 0) - (k <= b.il ? be[-k] - '0' : 0) - borrow;
         borrow = v < 0;
-        *--p = static_cast<char>('0' + (borrow ? v + 10 : v));
+        *--q = static_cast<char>('0' + (borrow ? v + 10 : v));
     }
-    return p;
+    return q;
 }
 
-// Canonical text of digits [p, end) whose last f are decimals, with "-" when asked.
-void write_result(std::string& out, bool minus, char* p, char* end, int f) {
-    char* point = end - f;
+// Canonical text of the digits [p, point) "." [point + 1, end), with "-" when asked; there is
+// room for the sign before p.
+void write_result(std::string& out, bool minus, char* p, char* point, char* end) {
+    while (end > point + 1 && end[-1] == '0') --end;
+    if (end == point + 1) end = point;
     while (p < point && *p == '0') ++p;
-    while (end > point && end[-1] == '0') --end;
     if (p == end) {
         out.assign(1, '0');
         return;
-    }
-    if (end > point) {  // open a gap for the point
-        std::memmove(p - 1, p, static_cast<std::size_t>(point - p));
-        --p;
-        point[-1] = '.';
     }
     if (minus) *--p = '-';
     out.assign(p, static_cast<std::size_t>(end - p));
@@ -179,10 +182,12 @@ void write_result(std::string& out, bool minus, char* p, char* end, int f) {
 void combine(const Operand& a, const Operand& b, bool subtract, std::string& out) {
     int f = std::max(a.fl, b.fl), w = std::max(a.il, b.il);
     char buf[2 * dec_detail::max_plain_chars + 8];
-    char* end = buf + f + w + 4;
+    char* point = buf + w + 3;
+    char* end = point + 1 + f;
+    *point = '.';
     bool nb = b.negative != subtract;
     if (a.negative == nb) {
-        write_result(out, a.negative, sum_digits(a, b, end), end, f);
+        write_result(out, a.negative, sum_digits(a, b, point), point, end);
         return;
     }
     int c = compare_magnitude(a, b);
@@ -190,8 +195,8 @@ void combine(const Operand& a, const Operand& b, bool subtract, std::string& out
         out.assign(1, '0');
         return;
     }
-    char* p = c > 0 ? difference_digits(a, b, w, end) : difference_digits(b, a, w, end);
-    write_result(out, c > 0 ? a.negative : nb, p, end, f);
+    char* p = c > 0 ? difference_digits(a, b, w, point) : difference_digits(b, a, w, point);
+    write_result(out, c > 0 ? a.negative : nb, p, point, end);
 }
 
 // Operands come back canonical; a zero keeps its minus only where the sign rules leave it.
@@ -199,12 +204,17 @@ void put_back(std::string& s, const Operand& x, bool keep_minus) {
     if (x.canonical && !x.negative) return;
     bool zero = is_zero(x);
     if (x.canonical && !zero) return;
+    if (zero) {
+        dec_detail::assign_zero(s, x.negative && keep_minus);
+        return;
+    }
     char buf[dec_detail::max_plain_chars + 8];
-    char* end = buf + 2 + x.il + x.fl;
-    std::memcpy(end - x.fl, x.fp, static_cast<std::size_t>(x.fl));
-    std::memcpy(end - x.fl - x.il, x.ip, static_cast<std::size_t>(x.il));
-    write_result(s, x.negative && (!zero || keep_minus), end - x.fl - x.il, end, x.fl);
-    if (zero && x.negative && keep_minus) s.assign("-0");
+    char* p = buf + 2;
+    std::memcpy(p, x.ip, static_cast<std::size_t>(x.il));
+    char* point = p + x.il;
+    *point = '.';
+    std::memcpy(point + 1, x.fp, static_cast<std::size_t>(x.fl));
+    write_result(s, x.negative, p, point, point + 1 + x.fl);
 }
 
 bool readable(const std::string& a, const std::string& b, Operand& x, Operand& y) {

@@ -25,7 +25,7 @@ void write_scaled(std::string& out, bool minus, const std::uint32_t* x, int n, i
     char digits[9 * 90];
     int len = dec_detail::limbs_to_chars(x, n, digits);
     if (len == 1 && digits[0] == '0') {
-        out.assign(minus ? "-0" : "0");
+        dec_detail::assign_zero(out, minus);
         return;
     }
     while (digits[len - 1] == '0') --len, ++low;
@@ -63,7 +63,7 @@ void dec_mul(std::string& a, std::string& b, std::string& product) {
         return;
     }
     if (pa.n == 0) {
-        product.assign(minus ? "-0" : "0");
+        dec_detail::assign_zero(product, minus);
     } else {
         std::uint32_t x[16], y[16], r[32];
         int nx = dec_detail::limbs_from_digits(pa.d, pa.n, 0, x);
@@ -82,7 +82,7 @@ void dec_div(std::string& a, std::string& b, std::string& quotient) {
         return;
     }
     if (pb.n == 0) {
-        quotient.assign(dec_error_text);
+        dec_detail::assign_error(quotient);
         return;
     }
     bool minus = pa.negative != pb.negative;
@@ -99,7 +99,7 @@ void dec_div(std::string& a, std::string& b, std::string& quotient) {
         return;
     }
     if (pa.n == 0 || w <= 0) {
-        quotient.assign(minus ? "-0" : "0");
+        dec_detail::assign_zero(quotient, minus);
     } else {
         // The first w digits of the dividend, as a whole number, over the divisor digits.
         int wi = static_cast<int>(w);

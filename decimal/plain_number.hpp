@@ -28,6 +28,19 @@ bool parse_plain(const std::string& s, bool skip_blanks, Plain& p);
 // n + |e| + 3 characters.
 int write_canonical(char* buf, bool minus, const char* digits, int n, int e);
 
+// Zero as "0", or "-0" when asked.
+inline void assign_zero(std::string& out, bool minus) {
+    out.resize(minus ? 2 : 1);
+    out[0] = minus ? '-' : '0';
+    if (minus) out[1] = '0';
+}
+
+// The error text.
+inline void assign_error(std::string& out) {
+    out.resize(7);
+    for (int i = 0; i < 7; ++i) out[static_cast<std::size_t>(i)] = "error! "[i];
+}
+
 // Canonical text of a parsed number, "-" in front when asked (also in front of "0").
 void assign_canonical(std::string& out, bool minus, const Plain& p);
 

@@ -173,7 +173,7 @@ void dec_sqrt(std::string& x, std::string& root) {
         return;
     }
     if (p.negative) {
-        root.assign(dec_error_text);
+        dec_detail::assign_error(root);
         return;
     }
     if (p.n == 0) {
