@@ -2,12 +2,14 @@
 // result are exactly those of the digit-text algorithms: the exact product, and the quotient
 // of the first W digits of the dividend by the divisor, where W is the working digit count.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
 #include "decimal/limbs.hpp"
 #include "decimal/plain_number.hpp"
+#include "decimal/wide.hpp"
 
 namespace {
 
@@ -34,11 +36,46 @@ void write_scaled(std::string& out, bool minus, const std::uint32_t* x, int n, i
                         dec_detail::write_canonical(buf, minus, digits, len, low + len - 1)));
 }
 
+// out = a 128-bit whole number times ten to the power low, canonical.
+void write_wide(std::string& out, bool minus, dec_detail::u128 q, int low) {
+    char digits[40];
+    int len = dec_detail::to_chars(q, digits);
+    if (len == 1 && digits[0] == '0') {
+        dec_detail::assign_zero(out, minus);
+        return;
+    }
+    while (digits[len - 1] == '0') --len, ++low;
+    char buf[40 + 4 * dec_detail::max_plain_chars];
+    out.assign(buf, static_cast<std::size_t>(
+                        dec_detail::write_canonical(buf, minus, digits, len, low + len - 1)));
+}
+
 // The number p times ten to the power shift, with the given sign (power-of-ten factors).
 void write_shifted(std::string& out, bool minus, const Plain& p, int shift) {
     char buf[4 * dec_detail::max_plain_chars];
     out.assign(buf, static_cast<std::size_t>(
                         dec_detail::write_canonical(buf, minus, p.d, p.n, p.e + shift)));
+}
+
+// floor(x / v) when it fits 128 bits, found like the root: a double estimate, then rounds
+// correcting q by (x - q v) / v in double until 0 <= x - q v < v; false if it does not settle.
+bool wide_quotient(const dec_detail::U256& x, dec_detail::u128 v, dec_detail::u128& q) {
+    using namespace dec_detail;
+    double vd = static_cast<double>(v);
+    q = static_cast<u128>(to_double(x) / vd);
+    for (int round = 0; round < 64; ++round) {
+        U256 p = multiply(q, v);
+        int c = compare(p, x);
+        if (c > 0) {
+            double over = to_double(minus(p, x)) / vd;
+            q -= std::max<u128>(1, static_cast<u128>(std::ceil(over)));
+            continue;
+        }
+        U256 r = minus(x, p);
+        if (r.w[3] == 0 && r.w[2] == 0 && low128(r) < v) return true;
+        q += std::max<u128>(1, static_cast<u128>(to_double(r) / vd));
+    }
+    return false;
 }
 
 bool is_power_of_ten(const Plain& p) {
@@ -103,6 +140,18 @@ void dec_div(std::string& a, std::string& b, std::string& quotient) {
     } else {
         // The first w digits of the dividend, as a whole number, over the divisor digits.
         int wi = static_cast<int>(w);
+        // A divisor of one limb is quicker by plain short division.
+        if (m > 9 && wi <= 76 && m <= 38 && wi - m + 1 <= 38) {
+            dec_detail::U256 xw = pa.n >= wi ? dec_detail::from_digits(pa.d, wi, 0)
+                                             : dec_detail::from_digits(pa.d, pa.n, wi - pa.n);
+            dec_detail::u128 v = dec_detail::low128(dec_detail::from_digits(pb.d, pb.n, 0)), q;
+            if (wide_quotient(xw, v, q)) {
+                write_wide(quotient, minus, q, eq - wi + 1);
+                put_back(a, pa);
+                put_back(b, pb);
+                return;
+            }
+        }
         std::uint32_t x[72], y[16], q[72];
         int nx = pa.n >= wi ? dec_detail::limbs_from_digits(pa.d, wi, 0, x)
                             : dec_detail::limbs_from_digits(pa.d, pa.n, wi - pa.n, x);
