@@ -221,6 +221,31 @@ TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     EXPECT_FALSE(fs::exists(dir / "lumo.prn"));
 }
 
+// In a copy of the built machine folder: the real picture, its map and the keys under it.
+TEST_F(Lumokeys, StartsInTheRealMachineFolder) {
+    fs::path machine = LUMO_MACHINE_DIR;
+    if (!fs::exists(machine / "lumo.asc") || !fs::exists(machine / "schermi" / "lumo.bld"))
+        GTEST_SKIP() << "the machine folder has no map or picture yet";
+    fs::copy(machine, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(dir / "lumo.inf");
+    std::vector<std::string> map;
+    std::ifstream in(dir / "lumo.asc", std::ios::binary);
+    for (std::string line; std::getline(in, line);) map.push_back(line);
+    std::string script;
+    for (char key : std::string("7+")) {
+        for (std::size_t row = 0; row < map.size() && row < 25; ++row) {
+            auto col = map[row].find(key);
+            if (col == std::string::npos) continue;
+            script += "{click " + std::to_string(row + 1) + " " + std::to_string(col + 1) + "}";
+            break;
+        }
+    }
+    Outcome r = run(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(field(r.lines[0], "A"), "7.00") << script;
+    EXPECT_NE(r.lines[0].find("Timer "), std::string::npos);
+}
+
 TEST(StateJson, TextsAreEscaped) {
     HeadlessPlatform pf;
     Machine m;
