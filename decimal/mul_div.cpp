@@ -61,19 +61,19 @@ void write_shifted(std::string& out, bool minus, const Plain& p, int shift) {
 // correcting q by (x - q v) / v in double until 0 <= x - q v < v; false if it does not settle.
 bool wide_quotient(const dec_detail::U256& x, dec_detail::u128 v, dec_detail::u128& q) {
     using namespace dec_detail;
-    double vd = static_cast<double>(v);
-    q = static_cast<u128>(to_double(x) / vd);
+    double vd = dec_detail::u128_to_double(v);
+    q = double_to_u128(to_double(x) / vd);
     for (int round = 0; round < 64; ++round) {
         U256 p = multiply(q, v);
         int c = compare(p, x);
         if (c > 0) {
             double over = to_double(minus(p, x)) / vd;
-            q -= std::max<u128>(1, static_cast<u128>(std::ceil(over)));
+            q -= std::max<u128>(1, double_to_u128(std::ceil(over)));
             continue;
         }
         U256 r = minus(x, p);
         if (r.w[3] == 0 && r.w[2] == 0 && low128(r) < v) return true;
-        q += std::max<u128>(1, static_cast<u128>(to_double(r) / vd));
+        q += std::max<u128>(1, double_to_u128(to_double(r) / vd));
     }
     return false;
 }

@@ -20,18 +20,18 @@ constexpr int max_root_digits = 38;
 
 // The largest r with r * r <= m, for m below 10 to the power 76.
 u128 integer_sqrt(const U256& m) {
-    u128 r = static_cast<u128>(std::sqrt(to_double(m)));
+    u128 r = double_to_u128(std::sqrt(to_double(m)));
     if (r == 0) r = 1;
     for (int round = 0; round < 200; ++round) {
         U256 s = square(r);
         int c = compare(s, m);
         if (c == 0) return r;
         U256 d = c < 0 ? minus(m, s) : minus(s, m);
-        double correction = to_double(d) / (2 * static_cast<double>(r));
+        double correction = to_double(d) / (2 * u128_to_double(r));
         if (c > 0) {
-            r -= std::max<u128>(1, static_cast<u128>(std::ceil(correction)));
+            r -= std::max<u128>(1, double_to_u128(std::ceil(correction)));
         } else if (correction >= 1) {
-            r += static_cast<u128>(correction);
+            r += double_to_u128(correction);
         } else {
             // r^2 < m: r + 1 is still not too large when m - r^2 >= 2r + 1.
             U256 t;

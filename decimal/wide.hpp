@@ -69,6 +69,21 @@ inline double to_double(const U256& x) {
            static_cast<double>(x.w[0]);
 }
 
+// Conversions between double and 128 bits, inline: the library calls cost more than the
+// arithmetic around them.
+inline double u128_to_double(u128 v) {
+    return static_cast<double>(static_cast<u64>(v >> 64)) * 18446744073709551616.0 +
+           static_cast<double>(static_cast<u64>(v));
+}
+
+// The whole part of a non-negative double below 2^128.
+inline u128 double_to_u128(double d) {
+    if (d < 18446744073709551616.0) return static_cast<u64>(d);
+    u64 hi = static_cast<u64>(d / 18446744073709551616.0);
+    double rest = d - static_cast<double>(hi) * 18446744073709551616.0;
+    return (static_cast<u128>(hi) << 64) + static_cast<u64>(rest > 0 ? rest : 0);
+}
+
 // a * b, both below 2^128.
 inline U256 multiply(u128 a, u128 b) {
     u64 a0 = static_cast<u64>(a), a1 = static_cast<u64>(a >> 64);
@@ -127,28 +142,44 @@ inline constexpr char wide_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The last 2k digits of v into out[0..2k), leading zeros included.
-inline void put_pairs(u64 v, int k, char* out) {
-    for (int i = k - 1; i >= 0; --i) {
-        std::memcpy(out + 2 * i, wide_pairs + 2 * (v % 100), 2);
-        v /= 100;
+// The 24 digits of v (below 10 to the power 20), leading zeros included, in three
+// independent 8-digit chunks.
+inline void put_24(u64 v, char* out) {
+    u64 chunk[3] = {v / 10000000000000000ull, (v / 100000000ull) % 100000000ull, v % 100000000ull};
+    for (int i = 0; i < 3; ++i) {
+        u64 hi = chunk[i] / 10000, lo = chunk[i] % 10000;
+        std::memcpy(out + 8 * i, wide_pairs + 2 * (hi / 100), 2);
+        std::memcpy(out + 8 * i + 2, wide_pairs + 2 * (hi % 100), 2);
+        std::memcpy(out + 8 * i + 4, wide_pairs + 2 * (lo / 100), 2);
+        std::memcpy(out + 8 * i + 6, wide_pairs + 2 * (lo % 100), 2);
     }
+}
+
+// Number of decimal digits of v (1 for 0).
+inline int digit_count(u64 v) {
+    int n = 1;
+    for (u64 p = 10; n < 20 && v >= p; p *= 10) ++n;
+    return n;
 }
 
 // Decimal characters of r without leading zeros; returns the length.
 inline int to_chars(u128 r, char* out) {
     constexpr u64 ten19 = 10000000000000000000ull;
-    char tmp[40];
+    char tmp[24];
+    if (r < ten19) {
+        u64 v = static_cast<u64>(r);
+        int n = digit_count(v);
+        put_24(v, tmp);
+        std::memcpy(out, tmp + 24 - n, static_cast<std::size_t>(n));
+        return n;
+    }
     u64 hi = static_cast<u64>(r / ten19), lo = static_cast<u64>(r % ten19);
-    // hi as 20 digits, lo as 20 whose first is always 0; moving hi one place to the right
-    // over that 0 leaves the 39 digits of r in tmp[1..40).
-    put_pairs(hi, 10, tmp);
-    put_pairs(lo, 10, tmp + 20);
-    std::memmove(tmp + 1, tmp, 20);
-    int skip = 1;
-    while (skip < 39 && tmp[skip] == '0') ++skip;
-    std::memcpy(out, tmp + skip, static_cast<std::size_t>(40 - skip));
-    return 40 - skip;
+    int n = digit_count(hi);
+    put_24(hi, tmp);
+    std::memcpy(out, tmp + 24 - n, static_cast<std::size_t>(n));
+    put_24(lo, tmp);
+    std::memcpy(out + n, tmp + 5, 19);
+    return n + 19;
 }
 
 }  // namespace dec_detail
