@@ -94,8 +94,13 @@ MachineFolder::MachineFolder() {
 
 MachineFolder::~MachineFolder() {
     if (std::getenv("LUMO_E2E_KEEP")) return;
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    // A program ended by the server's hangup may still be writing its files for a moment.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+        if (!fs::exists(root_, ignored)) return;
+        std::this_thread::sleep_for(25ms);
+    }
 }
 
 std::string MachineFolder::read(const std::string& name) const {
