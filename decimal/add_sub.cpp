@@ -21,37 +21,6 @@ struct Operand {
     int il = 0, fl = 0;
 };
 
-// High bit set in every byte of an 8-byte load that is not a digit. A byte of 0xFA or more
-// can carry into the next lane and mark a digit there too; that only sends the text to the
-// digit-text path, never lets a non-digit through.
-std::uint64_t non_digits(std::uint64_t x) {
-    constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
-    std::uint64_t z =
-        ((x & high_nibbles) ^ threes) | (((x + 0x0606060606060606ull) & high_nibbles) ^ threes);
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-    return (((z & low7) + low7) | z) & ~low7;
-}
-
-// Checks that [c, end) holds digits and at most one point; point receives it (or null).
-bool find_point(const char* c, const char* end, const char*& point) {
-    for (; end - c >= 8; c += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, c, 8);
-        for (std::uint64_t bad = non_digits(x); bad != 0; bad &= bad - 1) {
-            const char* at = c + __builtin_ctzll(bad) / 8;
-            if (*at != '.' || point) return false;
-            point = at;
-        }
-    }
-    for (; c < end; ++c) {
-        if (static_cast<unsigned>(*c - '0') > 9) {
-            if (*c != '.' || point) return false;
-            point = c;
-        }
-    }
-    return true;
-}
-
 bool read_operand(const std::string& s, Operand& x) {
     const char* c = s.data();
     const char* end = c + s.size();
@@ -61,7 +30,7 @@ bool read_operand(const std::string& s, Operand& x) {
     if (x.negative) ++c;
     const char* body = c;
     const char* point = nullptr;
-    if (!find_point(body, end, point)) return false;
+    if (!dec_detail::find_point(body, end, point)) return false;
     x.ip = body;
     x.il = static_cast<int>((point ? point : end) - body);
     x.fp = point ? point + 1 : end;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "decimal/plain_number.hpp"
+
 namespace dec_detail {
 
 namespace {
@@ -59,7 +61,7 @@ int limbs_to_chars(const std::uint32_t* x, int n, char* out) {
     int skip = 0;
     while (skip < 8 && top[skip] == '0') ++skip;
     int len = 9 - skip;
-    std::memcpy(out, top + skip, static_cast<std::size_t>(len));
+    copy_small(out, top + skip, static_cast<std::size_t>(len));
     for (int i = n - 2; i >= 0; --i, len += 9) put_nine(x[i], out + len);
     return len;
 }

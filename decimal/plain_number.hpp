@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace dec_detail {
@@ -19,6 +20,35 @@ struct Plain {
     int e = 0;               // power of ten of the first significant digit
     char d[max_plain_chars];
 };
+
+// Checks that [c, end) holds only digits and at most one point; point receives it (or stays
+// null).
+bool find_point(const char* c, const char* end, const char*& point);
+
+// Copies n characters between buffers that do not overlap, with fixed-size moves: a library
+// call costs more than the copy at these lengths.
+inline void copy_small(char* dst, const char* src, std::size_t n) {
+    if (n >= 8) {
+        for (; n > 16; n -= 16, dst += 16, src += 16) std::memcpy(dst, src, 16);
+        if (n > 8) std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+    }
+}
+
+// The value of 8 digit characters.
+inline std::uint64_t parse8(const char* d) {
+    std::uint64_t x;
+    std::memcpy(&x, d, 8);
+    x -= 0x3030303030303030ull;
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFull;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFull;
+    return (x * 10000 + (x >> 32)) & 0xFFFFFFFFull;
+}
 
 // False when the text is not a plain number (or too long).
 bool parse_plain(const std::string& s, bool skip_blanks, Plain& p);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "decimal/plain_number.hpp"
+
 namespace dec_detail {
 
 using u64 = std::uint64_t;
@@ -130,7 +132,9 @@ inline U256 from_digits(const char* d, int n, int zeros) {
     for (int i = 0; i < n; i += 19) {
         int len = std::min(19, n - i);
         u64 chunk = 0;
-        for (int k = 0; k < len; ++k) chunk = chunk * 10 + static_cast<u64>(d[i + k] - '0');
+        int k = 0;
+        for (; k + 8 <= len; k += 8) chunk = chunk * 100000000ull + parse8(d + i + k);
+        for (; k < len; ++k) chunk = chunk * 10 + static_cast<u64>(d[i + k] - '0');
         mul_add(m, pow10[len], chunk);
     }
     for (; zeros > 0; zeros -= 19) mul_add(m, pow10[std::min(19, zeros)], 0);
@@ -170,15 +174,15 @@ inline int to_chars(u128 r, char* out) {
         u64 v = static_cast<u64>(r);
         int n = digit_count(v);
         put_24(v, tmp);
-        std::memcpy(out, tmp + 24 - n, static_cast<std::size_t>(n));
+        copy_small(out, tmp + 24 - n, static_cast<std::size_t>(n));
         return n;
     }
     u64 hi = static_cast<u64>(r / ten19), lo = static_cast<u64>(r % ten19);
     int n = digit_count(hi);
     put_24(hi, tmp);
-    std::memcpy(out, tmp + 24 - n, static_cast<std::size_t>(n));
+    copy_small(out, tmp + 24 - n, static_cast<std::size_t>(n));
     put_24(lo, tmp);
-    std::memcpy(out + n, tmp + 5, 19);
+    copy_small(out + n, tmp + 5, 19);
     return n + 19;
 }
 
