@@ -1,5 +1,7 @@
 #include "translator/screen_sink.hpp"
 
+#include "platform/cp437.hpp"
+
 namespace lumo {
 
 namespace {
@@ -62,7 +64,8 @@ std::string PlatformSink::ask(const std::string& question) {
     }
     p_.set_cursor(question_row, first_col + static_cast<int>(answer.size()), false);
     p_.present(true);
-    return answer;
+    // Typed on the machine's keyboard in code page 437; names of files here are UTF-8.
+    return cp437_to_utf8(answer);
 }
 
 void PlatformSink::show(int row, int col, const std::string& text) {

@@ -15,7 +15,8 @@ class ScreenSink {
     virtual ~ScreenSink() = default;
     // Title bar, frame and message bar.
     virtual void draw_screen() = 0;
-    // The question at row 4, column 3, followed by "? "; the typed answer ("" ends).
+    // The question at row 4, column 3, followed by "? "; the typed answer ("" ends), as a
+    // name of a file of this system.
     virtual std::string ask(const std::string& question) = 0;
     // A text in light grey on blue at a cell inside the frame.
     virtual void show(int row, int col, const std::string& text) = 0;

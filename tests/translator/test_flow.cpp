@@ -97,6 +97,14 @@ TEST_F(LumobasFlow, BackspaceEditsTheAnswer) {
     EXPECT_EQ(row_text(screen, 4, 30, 6), "PROVA ");
 }
 
+TEST_F(LumobasFlow, TypedNameIsAFileNameOfThisSystem) {
+    listing("PROV\xC3\xA8.LST", {"A+"});  // UTF-8 on the disk
+    screen.push_keys("PROV\x8A.LST");     // typed in code page 437
+    EXPECT_EQ(run({""}), LumobasEnd::screen_kept);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "PROV\xC3\xA8.BAS"));
+    EXPECT_EQ(screen.char_at(4, 34), 0x8A);
+}
+
 TEST_F(LumobasFlow, UnmatchedLinesAreNumberedInRowsOfNineteen) {
     Lines lines;
     for (int i = 1; i <= 25; ++i) lines.push_back(i == 5 ? "A+" : "X" + std::to_string(i));
