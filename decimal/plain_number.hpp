@@ -35,8 +35,11 @@ inline void copy_small(char* dst, const char* src, std::size_t n) {
     } else if (n >= 4) {
         std::memcpy(dst, src, 4);
         std::memcpy(dst + n - 4, src + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) dst[i] = src[i];
+    } else if (n >= 2) {
+        std::memcpy(dst, src, 2);
+        std::memcpy(dst + n - 2, src + n - 2, 2);
+    } else if (n == 1) {
+        *dst = *src;
     }
 }
 
