@@ -21,7 +21,12 @@ int limbs_from_digits(const char* d, int n, int zeros, std::uint32_t* out) {
         int start = end > 9 ? end - 9 : 0;
         int stop = end < n ? end : n;  // digits of d in [start, stop), zeros after
         std::uint32_t v = 0;
-        for (int i = start; i < stop; ++i) v = v * 10 + static_cast<std::uint32_t>(d[i] - '0');
+        int i = start;
+        if (stop - i >= 8) {
+            v = static_cast<std::uint32_t>(parse8(d + i));
+            i += 8;
+        }
+        for (; i < stop; ++i) v = v * 10 + static_cast<std::uint32_t>(d[i] - '0');
         if (stop < end) v = start < stop ? v * pow10[end - stop] : 0;
         out[count++] = v;
     }
@@ -66,18 +71,19 @@ int limbs_to_chars(const std::uint32_t* x, int n, char* out) {
     return len;
 }
 
+// Column by column: a column holds at most 14 products below 10^18 each (operands of at most
+// 120 digits), so its sum and the carry fit 64 bits and need one division by the base.
 void multiply_limbs(const std::uint32_t* a, int na, const std::uint32_t* b, int nb,
                     std::uint32_t* r) {
-    for (int i = 0; i < na + nb; ++i) r[i] = 0;
-    for (int i = 0; i < na; ++i) {
-        std::uint64_t carry = 0, ai = a[i];
-        for (int j = 0; j < nb; ++j) {
-            std::uint64_t t = r[i + j] + ai * b[j] + carry;
-            carry = t / base;
-            r[i + j] = static_cast<std::uint32_t>(t - carry * base);
-        }
-        r[i + nb] = static_cast<std::uint32_t>(carry);
+    std::uint64_t carry = 0;
+    for (int k = 0; k < na + nb - 1; ++k) {
+        std::uint64_t column = carry;
+        int lo = k - nb + 1 > 0 ? k - nb + 1 : 0, hi = k < na - 1 ? k : na - 1;
+        for (int i = lo; i <= hi; ++i) column += static_cast<std::uint64_t>(a[i]) * b[k - i];
+        carry = column / base;
+        r[k] = static_cast<std::uint32_t>(column - carry * base);
     }
+    r[na + nb - 1] = static_cast<std::uint32_t>(carry);
 }
 
 int compare_limbs(const std::uint32_t* a, int na, const std::uint32_t* b, int nb) {
