@@ -17,7 +17,7 @@ inline constexpr int mouse_right = 2;
 struct MouseDriver {
     int x = 320, y = 96;
     int held = 0;     // buttons down now
-    int pressed = 0;  // buttons pressed since the last status call
+    int pressed = 0;  // buttons pressed since the last status call (reported once)
     int cursor_counter = -1;
 
     bool cursor_shown() const { return cursor_counter >= 0; }
@@ -28,7 +28,7 @@ struct MouseDriver {
     void release(int button) { held &= ~button; }
     void move_to_cell(int row, int col);
     // Forgets presses already over, as a press and release inside a pause are never seen.
-    void forget_finished_presses() { pressed = held; }
+    void forget_finished_presses() { pressed = 0; }
 
     void call(int& ax, int& bx, int& cx, int& dx);
 };

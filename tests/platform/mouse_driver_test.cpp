@@ -79,6 +79,25 @@ TEST(MouseDriver, StatusReportsHeldAndLatchedButtons) {
     }
 }
 
+TEST(MouseDriver, PressSeenHeldIsNotSeenAgainAfterItsRelease) {
+    // A button held over one sample and released while nobody samples (a running program)
+    // is over: the next status call reports no button.
+    MouseDriver m;
+    m.press(mouse_left);
+    EXPECT_EQ(call(m, 3).bx, mouse_left);
+    EXPECT_EQ(call(m, 3).bx, mouse_left);
+    m.release(mouse_left);
+    EXPECT_EQ(call(m, 3).bx, 0);
+}
+
+TEST(MouseDriver, ResetForgetsPressesButNotHeldButtons) {
+    MouseDriver m;
+    m.press(mouse_left | mouse_right);
+    m.release(mouse_left);
+    EXPECT_EQ(call(m, 0).ax, -1);
+    EXPECT_EQ(call(m, 3).bx, mouse_right);
+}
+
 TEST(MouseDriver, ForgettingFinishedPressesKeepsHeldOnes) {
     MouseDriver m;
     m.press(mouse_left | mouse_right);
