@@ -1,5 +1,6 @@
 #include "translator/lumobas_flow.hpp"
 
+#include <filesystem>
 #include <fstream>
 
 #include "translator/constants.hpp"
@@ -43,6 +44,12 @@ Attempt translate_listing(const std::string& name, Translation& t, DigitSlots& s
     screen.show(6, 3, "Numero passi : " + count_text(steps));
     t.reset_counters();
 
+    // A listing named NAME.BAS would be its own output: it is kept, and nothing is written.
+    std::error_code same_error;
+    if (std::filesystem::equivalent(name, output_name(name), same_error)) {
+        screen.fail();
+        return Attempt::failed;
+    }
     std::ofstream out(output_name(name), std::ios::binary | std::ios::trunc);
     if (!out) {
         screen.fail();

@@ -218,6 +218,13 @@ TEST_F(LumobasFlow, EmptyListing) {
     EXPECT_EQ(output("P.BAS"), crlf_lines({"REM testa", "A# = 0", "", "", "REM coda", "SYSTEM"}));
 }
 
+TEST_F(LumobasFlow, ListingThatWouldBeItsOwnOutputIsKept) {
+    listing("P.BAS", {"A+"});
+    EXPECT_EQ(run({"P.BAS"}), LumobasEnd::screen_cleared);
+    EXPECT_EQ(screen.beeps, 1);
+    EXPECT_EQ(output("P.BAS"), crlf_lines({"A+"}));
+}
+
 TEST_F(LumobasFlow, OutputThatCannotBeCreatedEndsTheProgram) {
     listing("P.LST", {"A+"});
     std::filesystem::create_directory(dir.path() / "P.BAS");

@@ -29,7 +29,10 @@ class TerminalMode : public ::testing::Test {
         write_bytes(dir.path() / "lumolib.001", crlf_lines({"REM testa"}));
         write_bytes(dir.path() / "lumolib.002", crlf_lines({"SYSTEM"}));
         write_bytes(dir.path() / "PROVA.LST", crlf_lines({"A+", "XX", "A+"}));
-        ASSERT_TRUE(tmux.start({lumobas}, dir.path().string()));
+        // A shell around lumobas reports its exit status on the screen (tmux's own report of
+        // it is sometimes missing).
+        ASSERT_TRUE(
+            tmux.start({"/bin/sh", "-c", "\"$0\"; echo status=$?", lumobas}, dir.path().string()));
         ASSERT_TRUE(tmux.wait_for_text("Nome del file da tradurre? ", 5s, 4));
     }
 };
@@ -47,8 +50,9 @@ TEST_F(TerminalMode, TranslatesWhatIsTypedAndLeavesItsScreen) {
     tmux.key("BSpace");
     tmux.keys("A.LST");
     tmux.key("Enter");
-    ASSERT_TRUE(tmux.wait_until([&] { return tmux.ended(); }, 5s));
-    EXPECT_EQ(tmux.exit_status(), 0);
+    // tmux tells the exit status a moment after the end.
+    ASSERT_TRUE(tmux.wait_for_text("status=", 5s)) << tmux.screen().text();
+    EXPECT_NE(tmux.screen().text().find("status=0\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "PROVA.BAS"));
     // The last screen is written again on the normal terminal.
     const std::string text = tmux.screen().text();
@@ -59,14 +63,16 @@ TEST_F(TerminalMode, TranslatesWhatIsTypedAndLeavesItsScreen) {
 
 TEST_F(TerminalMode, InterruptEndsWithStatusZero) {
     tmux.key("C-c");
-    ASSERT_TRUE(tmux.wait_until([&] { return tmux.ended(); }, 5s));
-    EXPECT_EQ(tmux.exit_status(), 0);
+    // tmux tells the exit status a moment after the end.
+    ASSERT_TRUE(tmux.wait_for_text("status=", 5s)) << tmux.screen().text();
+    EXPECT_NE(tmux.screen().text().find("status=0\n"), std::string::npos);
 }
 
 TEST_F(TerminalMode, EmptyAnswerEnds) {
     tmux.key("Enter");
-    ASSERT_TRUE(tmux.wait_until([&] { return tmux.ended(); }, 5s));
-    EXPECT_EQ(tmux.exit_status(), 0);
+    // tmux tells the exit status a moment after the end.
+    ASSERT_TRUE(tmux.wait_for_text("status=", 5s)) << tmux.screen().text();
+    EXPECT_NE(tmux.screen().text().find("status=0\n"), std::string::npos);
     EXPECT_EQ(tmux.screen().text().find("Traduttore"), std::string::npos);
 }
 
