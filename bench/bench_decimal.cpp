@@ -257,11 +257,6 @@ void ours(Op op, std::string& a, std::string& b, std::string& out) {
     }
 }
 
-struct Contender {
-    const char* name;
-    bool only_add_sub;
-};
-
 const char* op_names[] = {"add", "sub", "mul", "div", "sqrt", "format"};
 
 void register_all() {
