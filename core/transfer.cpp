@@ -68,16 +68,18 @@ bool store_from_m(Machine& m, const std::string& instruction) {
 void op_to_a(Machine& m, const std::string& key) {
     if (!collect(m, key)) return;
     const std::string instruction = m.instruction_buffer;
+    // The line is built only to be printed: while a program runs A keeps M's text as it
+    // was, since the layout would leave it in display form.
     if (instruction.size() == 1) {
         m.reg[reg_a] = m.reg[reg_m];
-        m.tape_line = place_left(number_layout(m, m.reg[reg_a]) + "   \x19");
+        if (!m.running) m.tape_line = place_left(number_layout(m, m.reg[reg_a]) + "   \x19");
     } else {
         if (instruction[0] == '/')
             set_error_light(m, true);
         else if (std::string* source = selected_register(m, instruction))
             m.reg[reg_a] = std::string(*source);
         std::string right = instruction.substr(0, tape_width);
-        m.tape_line = std::string(tape_width - right.size(), ' ') + right;
+        if (!m.running) m.tape_line = std::string(tape_width - right.size(), ' ') + right;
     }
     add_time(m, 7);
     if (!m.running) put_on_tape(m, m.tape_line, false, ink_black);
