@@ -6,7 +6,8 @@
 namespace lumo {
 namespace {
 
-// Code point of the glyph of every byte, 0 to 255.
+// Code point of the glyph of every byte, 0 to 255, eight bytes a row.
+// clang-format off
 constexpr std::array<char32_t, 256> glyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -41,6 +42,7 @@ constexpr std::array<char32_t, 256> glyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 struct GlyphTexts {
     std::array<std::string, 256> utf8;
@@ -56,9 +58,13 @@ const GlyphTexts& glyph_texts() {
 
 }  // namespace
 
-std::string_view cp437_glyph(std::uint8_t byte) { return glyph_texts().utf8[byte]; }
+std::string_view cp437_glyph(std::uint8_t byte) {
+    return glyph_texts().utf8[byte];
+}
 
-char32_t cp437_code_point(std::uint8_t byte) { return glyphs[byte]; }
+char32_t cp437_code_point(std::uint8_t byte) {
+    return glyphs[byte];
+}
 
 std::string cp437_to_utf8(std::string_view cp437) {
     std::string out;
@@ -78,7 +84,7 @@ std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos) {
     if (pos >= text.size()) return std::nullopt;
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(pos);
-    int extra = lead < 0x80            ? 0
+    int extra = lead < 0x80             ? 0
                 : (lead & 0xE0) == 0xC0 ? 1
                 : (lead & 0xF0) == 0xE0 ? 2
                 : (lead & 0xF8) == 0xF0 ? 3

@@ -4,7 +4,9 @@
 
 namespace lumo {
 
-void HeadlessPlatform::present(bool) { ++presents; }
+void HeadlessPlatform::present(bool) {
+    ++presents;
+}
 
 std::string HeadlessPlatform::read_key() {
     if (keys.empty()) return "";
@@ -13,7 +15,9 @@ std::string HeadlessPlatform::read_key() {
     return k;
 }
 
-bool HeadlessPlatform::key_waiting() { return !keys.empty(); }
+bool HeadlessPlatform::key_waiting() {
+    return !keys.empty();
+}
 
 bool HeadlessPlatform::ask_for_input() {
     std::size_t before = keys.size() + mouse_script.size();
@@ -32,7 +36,9 @@ void HeadlessPlatform::wait_for_input(int) {
     if (!ask_for_input()) throw InputExhausted{"a key or a click"};
 }
 
-double HeadlessPlatform::time_of_day() { return std::fmod(clock, 86400.0); }
+double HeadlessPlatform::time_of_day() {
+    return std::fmod(clock, 86400.0);
+}
 
 void HeadlessPlatform::sleep(double seconds) {
     if (seconds > 0) clock += seconds;

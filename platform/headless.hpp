@@ -26,7 +26,7 @@ struct MouseSample {
 };
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     std::deque<std::string> keys;          // the PC keyboard buffer
     std::deque<MouseSample> mouse_script;  // one sample taken by each status call
     MouseDriver mouse;
@@ -61,7 +61,7 @@ public:
     void mouse_interrupt(int& ax, int& bx, int& cx, int& dx) override;
     int run_command(const std::string& command_line) override;
 
-private:
+  private:
     bool ask_for_input();
 };
 

@@ -33,7 +33,7 @@ inline std::string two_byte_key(int scan) {
 }
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // --- text screen memory and cursor (plain state; back ends draw it) ---
