@@ -55,5 +55,24 @@ TEST_P(RegisterForms, AfterTheTransfer) {
     }
 }
 
+// A refusal stops the run before the line is built, so the stopped machine prints it as a
+// keyed instruction would ("/↓" shown with its slash rewritten).
+using RunningRefusals = CoreTest;
+
+TEST_F(RunningRefusals, PrintTheirLineOnceStopped) {
+    const std::pair<const char*, std::string> cases[] = {{"*", std::string(27, ' ') + "*"},
+                                                         {"/↓", std::string(27, ' ') + "↓"}};
+    for (const auto& [instruction, shown] : cases) {
+        program({"AV", "B↓", instruction, "S"});
+        press("V");
+        EXPECT_FALSE(m.running) << instruction;
+        EXPECT_TRUE(error_light()) << instruction;
+        EXPECT_EQ(m.step_pointer, 3) << instruction;
+        EXPECT_EQ(last_tape_rows(2), (std::vector<std::string>{tape("V"), tape(shown)}))
+            << instruction;
+        press("L");
+    }
+}
+
 }  // namespace
 }  // namespace lumo::testing
