@@ -5,8 +5,9 @@ namespace lumo {
 std::string prepare_listing_line(const std::string& line) {
     if (!line.empty() && line[0] == '#') return "REM " + line;
     std::string text = line;
-    std::size_t quote = text.find('\'', 1);
-    if (quote != std::string::npos) text.erase(quote);
+    // A line that begins with the quote is all comment and is kept whole.
+    std::size_t quote = text.find('\'');
+    if (quote != std::string::npos && quote > 0) text.erase(quote);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }

@@ -6,8 +6,8 @@
 
 namespace lumo {
 
-// A "#" line becomes "REM " + the line; any other line loses a comment that starts with "'"
-// after its first character, then its trailing blanks. Leading blanks stay.
+// A "#" line becomes "REM " + the line; any other line loses its text from its first "'" on
+// (a line that begins with "'" is kept whole), then its trailing blanks. Leading blanks stay.
 std::string prepare_listing_line(const std::string& line);
 
 // The typed name cut before its first "." (unless that is the first character) + ".BAS".

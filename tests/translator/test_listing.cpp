@@ -16,7 +16,8 @@ TEST(PrepareListingLine, CommentsTrailingBlanksAndMarkerLines) {
         {"A+ 'somma", "A+"},              // comment after the step, blank before it goes too
         {"A+'somma", "A+"},               // comment right after the step
         {"'commento", "'commento"},       // a line that begins with the quote stays whole
-        {"'a' b  ", "'a"},                // the first quote after the first character cuts
+        {"'a' b  ", "'a' b"},             // ... even with a second quote in it
+        {"A+ 'a' b", "A+"},               // the first quote after the first character cuts
         {"B\x18   ", "B\x18"},            // trailing blanks removed
         {"  A+", "  A+"},                 // leading blanks kept
         {"  A+  ", "  A+"},               //
