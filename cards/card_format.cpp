@@ -91,8 +91,8 @@ bool CardReader::next_line(std::string& line) {
     return true;
 }
 
-// Blanks before a value are skipped; a comma ends it and the next value starts after the
-// comma, or on the next line when nothing but blanks follows the comma.
+// Blanks before a value are skipped; a comma ends it and the next value starts right after
+// the comma, even when only the end of the line follows (that value is then empty).
 bool CardReader::next_value(std::string& value) {
     std::string text;
     if (has_pending_) {
@@ -107,7 +107,7 @@ bool CardReader::next_value(std::string& value) {
     value = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (comma != std::string::npos) {
         pending_ = text.substr(comma + 1);
-        has_pending_ = pending_.find_first_not_of(' ') != std::string::npos;
+        has_pending_ = true;
     }
     return true;
 }
