@@ -5,6 +5,7 @@
 // that scripts and tests can drive it.
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -55,7 +56,9 @@ bool run_on_terminal() {
 #endif
 
 int main() {
-    // The exit status is 0 whatever happens; an unexpected failure is at least named.
+    // The exit status is 0 whatever happens; an unexpected failure is at least named. A
+    // reader of the screen lines that went away leaves the translation to finish unseen.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
 #ifdef LUMOBAS_TERMINAL
         if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal()) return 0;

@@ -54,5 +54,16 @@ TEST_F(PipeMode, AnswerWithCarriageReturn) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "P.BAS"));
 }
 
+// A reader that went away (lumobas ... | head -1) must not stop the translation or turn
+// the exit status into a signal's.
+TEST_F(PipeMode, ReaderGoneTranslatesAndEndsWithZero) {
+    const auto run = test::run_program({lumobas}, dir.path(), "P.LST\n", 60,
+                                       test::Output::closed_pipe);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(test::read_bytes(dir.path() / "P.BAS"),
+              crlf_lines({"REM testa", "", "K# = 2: GOSUB SOMMA", "Voce non trovata!",
+                          "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
+}
+
 }  // namespace
 }  // namespace lumo

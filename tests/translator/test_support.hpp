@@ -45,9 +45,14 @@ struct RunResult {
     std::string out, err;
 };
 
+// Where a program run by run_program writes its standard output.
+enum class Output { captured, closed_pipe };
+
 // Runs argv[0] (a full path) in the folder `cwd` with `input` on standard input, never
-// through a shell; killed after timeout_s seconds.
+// through a shell; killed after timeout_s seconds. With Output::closed_pipe its standard
+// output is a pipe nobody reads (a reader that went away), and out stays empty.
 RunResult run_program(const std::vector<std::string>& argv, const fs::path& cwd,
-                      const std::string& input, int timeout_s = 60);
+                      const std::string& input, int timeout_s = 60,
+                      Output output = Output::captured);
 
 }  // namespace lumo::test
