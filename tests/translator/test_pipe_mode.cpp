@@ -57,8 +57,8 @@ TEST_F(PipeMode, AnswerWithCarriageReturn) {
 // A reader that went away (lumobas ... | head -1) must not stop the translation or turn
 // the exit status into a signal's.
 TEST_F(PipeMode, ReaderGoneTranslatesAndEndsWithZero) {
-    const auto run = test::run_program({lumobas}, dir.path(), "P.LST\n", 60,
-                                       test::Output::closed_pipe);
+    const auto run =
+        test::run_program({lumobas}, dir.path(), "P.LST\n", 60, test::Output::closed_pipe);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(test::read_bytes(dir.path() / "P.BAS"),
               crlf_lines({"REM testa", "", "K# = 2: GOSUB SOMMA", "Voce non trovata!",
