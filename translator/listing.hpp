@@ -6,6 +6,13 @@
 
 namespace lumo {
 
+// A listing line as the code-page-437 bytes the steps are made of. A line written as UTF-8
+// text (where the diamond, the arrows, divide and root are multi-byte characters) becomes the
+// bytes of its characters; any other line stays as read: a card's bytes, which are no valid
+// UTF-8 wherever a step holds divide (246) or root (251), or UTF-8 text with a character
+// that has no byte.
+std::string listing_line_bytes(const std::string& line);
+
 // A "#" line becomes "REM " + the line; any other line loses its text from its first "'" on
 // (a line that begins with "'" is kept whole), then its trailing blanks. Leading blanks stay.
 std::string prepare_listing_line(const std::string& line);

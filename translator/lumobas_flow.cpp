@@ -38,7 +38,8 @@ Attempt translate_listing(const std::string& name, Translation& t, DigitSlots& s
         return Attempt::ask_again;
     }
     t.listing.clear();
-    for (const std::string& line : *lines) t.listing.push_back(prepare_listing_line(line));
+    for (const std::string& line : *lines)
+        t.listing.push_back(prepare_listing_line(listing_line_bytes(line)));
     const int steps = static_cast<int>(t.listing.size());
     blank_results(screen);
     screen.show(6, 3, "Numero passi : " + count_text(steps));

@@ -67,6 +67,41 @@ TEST_F(LumobasFlow, TranslatesBetweenTheLibraries) {
     EXPECT_EQ(screen.beeps, 0);
 }
 
+// A listing typed as UTF-8 text translates as the same listing in cp437 bytes (a card).
+TEST_F(LumobasFlow, UtfEightListingTranslatesAsItsBytes) {
+    write_bytes(dir.path() / "lumo.tbl",
+                crlf_lines({"A\xF6     K# = 2: GOSUB QUOZIENTE", "C\xFB     K# = 6: GOSUB RADICE",
+                            "M\x04     K# = 1: GOSUB STAMPA", "AV     AV:"}));
+    const struct {
+        Lines utf8, cp437, translated;
+    } cases[] = {
+        {{"AV", "A\xC3\xB7 'diviso", "C\xE2\x88\x9A", "M\xE2\x99\xA6"},
+         {"AV", "A\xF6 'diviso", "C\xFB", "M\x04"},
+         {"AV:", "K# = 2: GOSUB QUOZIENTE", "K# = 6: GOSUB RADICE", "K# = 1: GOSUB STAMPA"}},
+        {{"A/\xE2\x86\x91", "R+", "R/\xE2\x86\x93", "D\xE2\x86\x91", "M\xE2\x99\xA6"},
+         {"A/\x18", "R+", "R/\x19", "D\x18", "M\x04"},
+         {":", ":", ":", ":M# = 21.4", "K# = 1: GOSUB STAMPA"}},
+        // A line of the user's own goes to the program in cp437; a line with a character
+        // without a byte stays as read.
+        {{":PRINT \"perch\xC3\xA9\"", "M\xE2\x99\xA6 \xE2\x82\xAC"},
+         {":PRINT \"perch\x82\"", "M\xE2\x99\xA6 \xE2\x82\xAC"},
+         {":PRINT \"perch\x82\"", "Voce non trovata!"}},
+    };
+    for (const auto& c : cases) {
+        listing("U.LST", c.utf8);
+        listing("C.LST", c.cp437);
+        run({"U.LST"});
+        run({"C.LST"});
+        Lines expected = head;
+        expected.push_back("");
+        expected.insert(expected.end(), c.translated.begin(), c.translated.end());
+        expected.push_back("");
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(output("U.BAS"), crlf_lines(expected)) << c.translated.front();
+        EXPECT_EQ(output("C.BAS"), crlf_lines(expected)) << c.translated.front();
+    }
+}
+
 TEST_F(LumobasFlow, ScreenLayoutAndColours) {
     listing("P", {"A+"});
     run({"P"});

@@ -32,6 +32,36 @@ TEST(PrepareListingLine, CommentsTrailingBlanksAndMarkerLines) {
         EXPECT_EQ(prepare_listing_line(c.line), c.prepared) << "line [" << c.line << "]";
 }
 
+// UTF-8 listing lines become the cp437 bytes of their characters; a card's bytes, and any
+// line that is no UTF-8 or has a character without a byte, stay as read.
+TEST(ListingLineBytes, UtfEightTextBecomesTheBytesOfItsCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"A/\xE2\x86\x91", "A/\x18"},                            // A/ up
+        {"R/\xE2\x86\x93", "R/\x19"},                            // R/ down
+        {"B\xE2\x86\xA8", "B\x17"},                              // B up-down
+        {"M\xE2\x99\xA6", "M\x04"},                              // M diamond
+        {"A\xC3\xB7", "A\xF6"},                                  // A divide
+        {"C\xE2\x88\x9A", "C\xFB"},                              // C root
+        {"A+ 'caff\xC3\xA8", "A+ 'caff\x8A"},                    // a comment in UTF-8
+        {"A\xC3\xB7 '\xE2\x82\xAC", "A\xC3\xB7 '\xE2\x82\xAC"},  // the euro has no byte
+        // A card's bytes: divide and root are no UTF-8, the control bytes are ASCII.
+        {"A\xF6", "A\xF6"},
+        {"\xFB", "\xFB"},
+        {"E/\xF6", "E/\xF6"},
+        {"M\x04", "M\x04"},
+        {"A/\x18", "A/\x18"},
+        {"A+ 'caff\x8A", "A+ 'caff\x8A"},
+        {"A+\t'x\x7F", "A+\t'x\x7F"},
+        // Malformed or overlong UTF-8 stays too.
+        {"\xE2\x86", "\xE2\x86"},
+        {"A\xC0\x84", "A\xC0\x84"},        // an overlong form of byte 4
+        {"\xED\xA0\x80", "\xED\xA0\x80"},  // a surrogate
+        {"\xE0\xA3", "\xE0\xA3"},          // two cp437 letters (alpha, u acute)
+        {"", ""},
+    };
+    for (const auto& [line, bytes] : cases) EXPECT_EQ(listing_line_bytes(line), bytes) << line;
+}
+
 TEST(OutputName, CutAtTheFirstPointUnlessItIsTheFirstCharacter) {
     const std::pair<std::string, std::string> cases[] = {
         {"PROVA.LST", "PROVA.BAS"},
