@@ -18,8 +18,19 @@ namespace lumo {
 class Platform;
 
 enum RegisterIndex {
-    reg_m, reg_a, reg_r, reg_b, reg_b_split, reg_c, reg_c_split,
-    reg_d, reg_d_split, reg_e, reg_e_split, reg_f, reg_f_split,
+    reg_m,
+    reg_a,
+    reg_r,
+    reg_b,
+    reg_b_split,
+    reg_c,
+    reg_c_split,
+    reg_d,
+    reg_d_split,
+    reg_e,
+    reg_e_split,
+    reg_f,
+    reg_f_split,
     register_count
 };
 inline constexpr std::array<const char*, register_count> register_names = {
@@ -36,8 +47,8 @@ struct DigitSlot {
 struct Machine {
     Platform* pf = nullptr;
 
-    std::array<std::string, register_count> reg{
-        "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+    std::array<std::string, register_count> reg{"0", "0", "0", "0", "0", "0", "0",
+                                                "0", "0", "0", "0", "0", "0"};
     std::string r_split = "0";  // R/, exchanged with D/ by RS and never shown
 
     std::array<std::string, step_count + 1> steps{};  // steps[1] .. steps[120]
