@@ -37,8 +37,18 @@ class KeyDriver {
     int settings_errno() const { return m_.ended ? m_.settings_errno : 0; }
 
   private:
-    // A dialog waits on an empty buffer: only keyboard and click items can feed it.
+    // A dialog waits on an empty buffer: only keyboard and click items can feed it. A
+    // {state} or {limit} on the way is taken as it comes, so a script can look at the dialog.
     bool refill() {
+        for (auto item = script_.peek(); item; item = script_.peek()) {
+            if (item->kind == ScriptItem::state)
+                print_state();
+            else if (item->kind == ScriptItem::limit)
+                step_limit_ = item->number;
+            else
+                break;
+            script_.next();
+        }
         const auto& item = script_.peek();
         if (!item || (item->kind != ScriptItem::pc_keys && item->kind != ScriptItem::click))
             return false;

@@ -189,6 +189,10 @@ TEST_F(Lumokeys, DialogsTakeScriptInputOrEndTheScript) {
     EXPECT_EQ(fed.status, 0) << fed.err;
     ASSERT_EQ(fed.lines.size(), 1u);
     EXPECT_EQ(field(fed.lines[0], "M"), " 5");
+    Outcome looked = run("@ {state} {click 1 79}");
+    EXPECT_EQ(looked.status, 0) << looked.err;
+    ASSERT_EQ(looked.lines.size(), 2u);
+    EXPECT_NE(looked.lines[0], looked.lines[1]) << "the first state shows the memory screen";
     Outcome starved = run("@ 5");
     EXPECT_EQ(starved.status, 3);
     EXPECT_TRUE(starved.lines.empty());
