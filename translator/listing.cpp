@@ -39,6 +39,10 @@ std::string listing_line_bytes(const std::string& line) {
     return bytes;
 }
 
+void drop_utf8_mark(std::string& first_line) {
+    if (first_line.starts_with("\xEF\xBB\xBF")) first_line.erase(0, 3);
+}
+
 std::string prepare_listing_line(const std::string& line) {
     if (!line.empty() && line[0] == '#') return "REM " + line;
     std::string text = line;

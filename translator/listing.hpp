@@ -13,6 +13,10 @@ namespace lumo {
 // that has no byte.
 std::string listing_line_bytes(const std::string& line);
 
+// Drops the byte-order mark that some editors put at the start of a UTF-8 file, from the
+// first line of a listing; it is no part of the first step.
+void drop_utf8_mark(std::string& first_line);
+
 // A "#" line becomes "REM " + the line; any other line loses its text from its first "'" on
 // (a line that begins with "'" is kept whole), then its trailing blanks. Leading blanks stay.
 std::string prepare_listing_line(const std::string& line);

@@ -38,6 +38,7 @@ Attempt translate_listing(const std::string& name, Translation& t, DigitSlots& s
         return Attempt::ask_again;
     }
     t.listing.clear();
+    if (!lines->empty()) drop_utf8_mark(lines->front());
     for (const std::string& line : *lines)
         t.listing.push_back(prepare_listing_line(listing_line_bytes(line)));
     const int steps = static_cast<int>(t.listing.size());

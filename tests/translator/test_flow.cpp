@@ -81,6 +81,12 @@ TEST_F(LumobasFlow, UtfEightListingTranslatesAsItsBytes) {
         {{"A/\xE2\x86\x91", "R+", "R/\xE2\x86\x93", "D\xE2\x86\x91", "M\xE2\x99\xA6"},
          {"A/\x18", "R+", "R/\x19", "D\x18", "M\x04"},
          {":", ":", ":", ":M# = 21.4", "K# = 1: GOSUB STAMPA"}},
+        // The byte-order mark of a UTF-8 file is no part of the first step.
+        {{"\xEF\xBB\xBF"
+          "A\xC3\xB7",
+          "AV"},
+         {"A\xF6", "AV"},
+         {"K# = 2: GOSUB QUOZIENTE", "AV:"}},
         // A line of the user's own goes to the program in cp437; a line with a character
         // without a byte stays as read.
         {{":PRINT \"perch\xC3\xA9\"", "M\xE2\x99\xA6 \xE2\x82\xAC"},
