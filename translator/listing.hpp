@@ -10,7 +10,8 @@ namespace lumo {
 // text (where the diamond, the arrows, divide and root are multi-byte characters) becomes the
 // bytes of its characters; any other line stays as read: a card's bytes, which are no valid
 // UTF-8 wherever a step holds divide (246) or root (251), or UTF-8 text with a character
-// that has no byte.
+// that has no byte. Applied to a prepared line: the quote and the blanks are the same bytes
+// in both, and a comment's characters then cannot keep the step from its bytes.
 std::string listing_line_bytes(const std::string& line);
 
 // Drops the byte-order mark that some editors put at the start of a UTF-8 file, from the

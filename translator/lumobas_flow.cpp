@@ -40,7 +40,7 @@ Attempt translate_listing(const std::string& name, Translation& t, DigitSlots& s
     t.listing.clear();
     if (!lines->empty()) drop_utf8_mark(lines->front());
     for (const std::string& line : *lines)
-        t.listing.push_back(prepare_listing_line(listing_line_bytes(line)));
+        t.listing.push_back(listing_line_bytes(prepare_listing_line(line)));
     const int steps = static_cast<int>(t.listing.size());
     blank_results(screen);
     screen.show(6, 3, "Numero passi : " + count_text(steps));

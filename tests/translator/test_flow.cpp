@@ -81,6 +81,8 @@ TEST_F(LumobasFlow, UtfEightListingTranslatesAsItsBytes) {
         {{"A/\xE2\x86\x91", "R+", "R/\xE2\x86\x93", "D\xE2\x86\x91", "M\xE2\x99\xA6"},
          {"A/\x18", "R+", "R/\x19", "D\x18", "M\x04"},
          {":", ":", ":", ":M# = 21.4", "K# = 1: GOSUB STAMPA"}},
+        // A character without a byte in a comment does not keep the step from its bytes.
+        {{"A\xC3\xB7 'costo in \xE2\x82\xAC"}, {"A\xF6 'costo"}, {"K# = 2: GOSUB QUOZIENTE"}},
         // The byte-order mark of a UTF-8 file is no part of the first step.
         {{"\xEF\xBB\xBF"
           "A\xC3\xB7",
