@@ -67,7 +67,9 @@ Attempt translate_listing(const std::string& name, Translation& t, DigitSlots& s
     write_line(out, "");
     if (!convert_constants(t.listing, slots)) {
         write_line(out, "Errore di costante");
-        return Attempt::done;
+        out.close();
+        if (!out) screen.fail();
+        return out ? Attempt::done : Attempt::failed;
     }
     for (int i = 1; i <= steps; ++i) {
         if (!translate_line(t, i, out, screen)) {
@@ -85,6 +87,10 @@ Attempt translate_listing(const std::string& name, Translation& t, DigitSlots& s
     }
     copy_lines(*tail, out);
     out.close();
+    if (!out) {  // a full disk: the file is not whole, so it is no success
+        screen.fail();
+        return Attempt::failed;
+    }
     if (t.error_count != 0) screen.show(23, 3, "Trovati" + count_text(t.error_count) + "errori.");
     return Attempt::done;
 }

@@ -275,5 +275,13 @@ TEST_F(LumobasFlow, OutputThatCannotBeCreatedEndsTheProgram) {
     EXPECT_EQ(screen.beeps, 1);
 }
 
+TEST_F(LumobasFlow, OutputThatCannotBeWrittenWholeEndsTheProgram) {
+    // A full disk: the file opens, and the writes fail.
+    listing("P.LST", {"A+"});
+    std::filesystem::create_symlink("/dev/full", dir.path() / "P.BAS");
+    EXPECT_EQ(run({"P.LST"}), LumobasEnd::screen_cleared);
+    EXPECT_EQ(screen.beeps, 1);
+}
+
 }  // namespace
 }  // namespace lumo
