@@ -4,20 +4,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/machine.hpp"
 #include "platform/headless.hpp"
 #include "screen/screen.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumo::testing {
 
@@ -35,17 +33,6 @@ inline Screen plain_screen(char ch, std::uint8_t attr) {
 
 inline void put_cell(Screen& s, int row, int col, std::uint8_t ch) {
     s[static_cast<std::size_t>(Platform::offset(row, col))] = ch;
-}
-
-inline std::string file_bytes(const std::filesystem::path& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void put_file(const std::filesystem::path& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
 }
 
 // A picture file: the 7-byte header for the colour text screen, then the image.
@@ -86,18 +73,14 @@ class AuxTest : public ::testing::Test {
   public:
     TestPlatform pf;
     Machine m;
-    std::filesystem::path old_dir, dir;
+    WorkFolder work;
     std::vector<std::function<void()>> actions;
     std::size_t next_action = 0;
     Screen main_screen{};
 
     void SetUp() override {
         m.pf = &pf;
-        old_dir = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumo_aux_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::current_path(dir);
+        work.enter("lumo_aux");
         std::filesystem::create_directory("schermi");
         std::filesystem::create_directory("schede");
         main_screen = plain_screen('m', 0x71);
@@ -111,20 +94,11 @@ class AuxTest : public ::testing::Test {
     }
     void TearDown() override {
         close_print_files(m);
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
+        work.leave();
     }
 
-    std::string chars(int r, int c, int n) const {
-        std::string s;
-        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(pf.char_at(r, c + i)));
-        return s;
-    }
-    std::vector<int> attrs(int r, int c, int n) const {
-        std::vector<int> v;
-        for (int i = 0; i < n; ++i) v.push_back(pf.attr_at(r, c + i));
-        return v;
-    }
+    std::string chars(int r, int c, int n) const { return row_chars(pf, r, c, n); }
+    std::vector<int> attrs(int r, int c, int n) const { return row_attrs(pf, r, c, n); }
     // Back on the main screen with nothing left behind.
     void expect_main_screen_back() {
         EXPECT_EQ(pf.video, main_screen);
@@ -132,24 +106,5 @@ class AuxTest : public ::testing::Test {
         EXPECT_TRUE(pf.mouse.cursor_shown());
     }
 };
-
-inline std::vector<int> same(int n, int value) {
-    return std::vector<int>(static_cast<std::size_t>(n), value);
-}
-
-// Prints a case of a table as its name (brought into each test file's namespace).
-template <class Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// Names the cases of a table by their `name` field.
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& p) {
-    return p.param.name;
-}
 
 }  // namespace lumo::testing

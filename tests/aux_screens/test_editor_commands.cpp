@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"CardIndexEditorFails", edit_card_index, "EDIT schede\\index", 5, -1},
         EditorCase{"PrintFiles", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 0},
         EditorCase{"PrintFilesEditorFails", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 1}),
-    case_name<EditorCase>);
+    CaseName());
 
 TEST_F(EditorTest, PrintFilesClosedWhileEditedAndAppendedAfter) {
     ASSERT_TRUE(open_print_files(m));

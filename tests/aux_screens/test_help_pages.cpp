@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         PagingCase{"ElsewhereNothing", {{1, 78}, {2, 79}, {24, 80}, {10, 10}}, "11111", 0, {}},
         PagingCase{"NoArrowNoTurn", {down_corner, down_corner, up_corner}, "1222", 1, {2}}),
-    case_name<PagingCase>);
+    CaseName());
 
 // Page 1 drawn with an up arrow and page 7 with a down arrow: a click reloads the same page.
 TEST_F(AuxTest, ArrowsAtTheEndsReload) {

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MemoryScreenClose,
     ::testing::Values(CloseCase{"AtOnce", {}},
                       CloseCase{"NotElsewhere", {{1, 78}, {1, 80}, {2, 79}, {25, 80}, {2, 80}}}),
-    case_name<CloseCase>);
+    CaseName());
 
 TEST_F(MemoryScreen, RightButtonAtCloseSpotDoesNothing) {
     actions = {[&] { pf.click(1, 79, mouse_right); }, [&] { pf.push_key("\x1b"); }};

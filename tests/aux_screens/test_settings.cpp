@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Zero", 0, "OFF", "OFF", "LOCK", " 0 \r\nOFF\r\nOFF\r\nLOCK\r\n"},
         SaveCase{"Negative", -3, "OFF", "OFF", "UNLOCK", "-3 \r\nOFF\r\nOFF\r\nUNLOCK\r\n"},
         SaveCase{"TextsUnchanged", 4, "on", " OFF", "", " 4 \r\non\r\n OFF\r\n\r\n"}),
-    case_name<SaveCase>);
+    CaseName());
 
 struct ReadCase {
     const char* name;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Missing", "-", 2, "OFF", "OFF", "UNLOCK"},
         ReadCase{"EmptyFile", "", 2, "OFF", "OFF", "UNLOCK"},
         ReadCase{"TwoLines", " 6 \r\nON\r\n", 6, "ON", "OFF", "UNLOCK"}),
-    case_name<ReadCase>);
+    CaseName());
 
 TEST_F(AuxTest, SettingsComeBackAfterSaving) {
     m.decimal_setting = 11;

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"EscKeepsText", {"4", "2", "\x1b"}, 42},
                       NumberCase{"UpArrowEnds", {"3", two_byte_key(scan_up)}, 3},
                       NumberCase{"DownArrowEnds", {"3", two_byte_key(scan_down)}, 3}),
-    case_name<NumberCase>);
+    CaseName());
 
 TEST_F(CardTest, NumberWaitsForKeys) {
     pf.push_key("4");

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot be written"},
         FailureCase{"ReadAFolder", [] { std::filesystem::create_directory("schede/lumocard.004"); },
                     false, "cannot be read"}),
-    case_name<FailureCase>);
+    CaseName());
 
 // The file size limit makes the disk "full" after a few bytes, half-way through the card.
 class FileSizeLimit {

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                  numbered_steps(49),
                  true,
                  {"d/", "d", "e/", "e", "f/", "f"}}),
-    case_name<ReadCase>);
+    CaseName());
 
 TEST_F(CardTest, MissingCardChangesNothing) {
     set_switches("OFF", "OFF");

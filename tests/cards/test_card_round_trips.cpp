@@ -99,8 +99,7 @@ TEST_P(RoundTrip, GoldenCardReadsBack) {
     EXPECT_EQ(m.long_program, p.first == 1 && p.steps.size() > 48);
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, RoundTrip, ::testing::Values(squares, loop, tail),
-                         case_name<Program>);
+INSTANTIATE_TEST_SUITE_P(Golden, RoundTrip, ::testing::Values(squares, loop, tail), CaseName());
 
 // A full card read with the program switch ON and a half card read with it OFF.
 TEST_F(CardTest, CardsCrossTheHalves) {

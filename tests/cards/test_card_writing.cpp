@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   concat(concat({"", "A+", "S"}, empties(45)), {""}), 71, false, 72},
         WriteCase{"HalfCardFull", "ON", [](CardTest& fx) { fx.put_steps(72, numbered_steps(49)); },
                   numbered_steps(49), 120, false, 72}),
-    case_name<WriteCase>);
+    CaseName());
 
 TEST_F(CardTest, CardNamesHaveThreeDigits) {
     const std::vector<std::pair<int, std::string>> names = {{0, "schede/lumocard.000"},

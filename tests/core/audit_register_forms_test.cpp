@@ -15,9 +15,7 @@ struct FormCase {
     Registers expected;
     bool tape_line_kept = false;  // while running: the tape line stays the jump's line
 };
-void PrintTo(const FormCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using lumo::testing::PrintTo;
 
 class RegisterForms : public CoreTest, public ::testing::WithParamInterface<FormCase> {};
 

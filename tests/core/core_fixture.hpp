@@ -4,17 +4,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/core.hpp"
 #include "platform/cp437.hpp"
 #include "platform/headless.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumo::testing {
 
@@ -25,35 +24,17 @@ inline const std::string fixture_keys_row =
     "0123456789.NbABCDEFRSVWYZ/*L+-x\xF6\xFB\x04\x17\x18\x19";
 inline const std::string fixture_commands_row = "rpkdut\xF5";
 
-inline std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void write_file(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-
 // A blank picture (light grey on black) and a map with keys on rows 21 and 22.
 inline void write_machine_fixture(const fs::path& dir) {
     fs::create_directories(dir / "schermi");
     fs::create_directories(dir / "schede");
     std::string picture = {'\xFD', 0, '\xB8', 0, 0, '\xA0', '\x0F'};
     for (int i = 0; i < 2000; ++i) picture += std::string{' ', '\x07'};
-    write_file(dir / "schermi" / "lumo.bld", picture);
+    put_file(dir / "schermi" / "lumo.bld", picture);
     std::string map;
     for (int row = 1; row <= 25; ++row)
         map += (row == 21 ? fixture_keys_row : row == 22 ? fixture_commands_row : "") + "\r\n";
-    write_file(dir / "lumo.asc", map);
-}
-
-inline std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
+    put_file(dir / "lumo.asc", map);
 }
 
 // A tape line as printed: the text from the left of 28 positions.
@@ -63,35 +44,24 @@ inline std::string tape(const std::string& utf8) {
     return t;
 }
 
-// Parameterised cases are named by their `name` field.
-struct CaseName {
-    template <class T>
-    std::string operator()(const ::testing::TestParamInfo<T>& p) const {
-        return p.param.name;
-    }
-};
-
 class CoreTest : public ::testing::Test {
   protected:
     HeadlessPlatform pf;
     Machine m;
-    fs::path old_dir, dir;
+    WorkFolder work;
+    fs::path dir;
     long long step_limit = 100000;
 
     void SetUp() override {
-        old_dir = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "lumo_core_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        fs::current_path(dir);
+        work.enter("lumo_core");
+        dir = work.path();
         write_machine_fixture(dir);
         prepare();
         start_up(m, pf);
     }
     void TearDown() override {
         if (!m.ended) close_print_files(m);
-        fs::current_path(old_dir);
-        fs::remove_all(dir);
+        work.leave();
     }
     // Files to lay down before start-up (lumo.inf, say).
     virtual void prepare() {}
@@ -136,11 +106,11 @@ class CoreTest : public ::testing::Test {
     }
     std::string print_file() {
         if (m.print_file) std::fflush(m.print_file);
-        return slurp(dir / "lumo.prn");
+        return file_bytes(dir / "lumo.prn");
     }
     std::string trace_file() {
         if (m.trace_file) std::fflush(m.trace_file);
-        return slurp(dir / "lumodbg.prn");
+        return file_bytes(dir / "lumodbg.prn");
     }
     bool error_light() const { return pf.attr_at(14, 67) == 12; }
 };

@@ -38,9 +38,7 @@ struct ConditionalCase {
     bool jumps;
     std::string a_after;
 };
-void PrintTo(const ConditionalCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using lumo::testing::PrintTo;
 
 class ConditionalJump : public CoreTest, public ::testing::WithParamInterface<ConditionalCase> {};
 
@@ -165,9 +163,6 @@ struct ConstantCase {
     std::vector<std::string> steps;  // after "AV", "A/↑"
     std::string m;
 };
-void PrintTo(const ConstantCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class ProgramConstant : public CoreTest, public ::testing::WithParamInterface<ConstantCase> {};
 

@@ -13,9 +13,7 @@ struct GoldenProgram {
     int setting;
     std::vector<std::string> keys;  // pressed in turn; a run started by a key goes to its end
 };
-void PrintTo(const GoldenProgram& c, std::ostream* os) {
-    *os << c.name;
-}
+using lumo::testing::PrintTo;
 
 class GoldenPrograms : public CoreTest, public ::testing::WithParamInterface<GoldenProgram> {};
 
@@ -46,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 void compare_or_update(const std::string& actual, const fs::path& golden) {
     if (std::getenv("LUMO_UPDATE_GOLDEN")) {
-        write_file(golden, actual);
+        put_file(golden, actual);
         return;
     }
     ASSERT_TRUE(fs::exists(golden)) << golden;
-    EXPECT_EQ(actual, slurp(golden)) << golden;
+    EXPECT_EQ(actual, file_bytes(golden)) << golden;
 }
 
 TEST_P(GoldenPrograms, PrintAndTraceFiles) {

@@ -18,9 +18,7 @@ struct InstructionCase {
     int highest_step = 0;
 };
 
-void PrintTo(const InstructionCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using lumo::testing::PrintTo;
 
 class Instructions : public CoreTest, public ::testing::WithParamInterface<InstructionCase> {};
 

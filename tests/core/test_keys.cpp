@@ -216,13 +216,13 @@ TEST_F(Clicks, RightButtonShutsDownAndSavesSettings) {
     EXPECT_TRUE(m.ended);
     EXPECT_EQ(m.print_file, nullptr);
     EXPECT_EQ(m.trace_file, nullptr);
-    EXPECT_EQ(slurp(dir / "lumo.inf"), " 5 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+    EXPECT_EQ(file_bytes(dir / "lumo.inf"), " 5 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
 }
 
 TEST_F(Clicks, KeyOShutsDownTheSecondWay) {
     press("1+O");
     EXPECT_TRUE(m.ended);
-    EXPECT_EQ(slurp(dir / "lumo.prn"), crlf({tape("1   +")}));
+    EXPECT_EQ(file_bytes(dir / "lumo.prn"), crlf({tape("1   +")}));
     EXPECT_TRUE(fs::exists(dir / "lumo.inf"));
 }
 
@@ -232,9 +232,7 @@ struct FaultCase {
     bool stops_run;
     double pause;
 };
-void PrintTo(const FaultCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using lumo::testing::PrintTo;
 
 class FaultRecovery : public CoreTest, public ::testing::WithParamInterface<FaultCase> {};
 

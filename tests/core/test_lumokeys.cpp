@@ -18,28 +18,25 @@ struct Outcome {
 
 class Lumokeys : public ::testing::Test {
   protected:
-    fs::path dir;
+    TempFolder folder{"lumo_keys"};
+    fs::path dir = folder.path();
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumo_keys_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         write_machine_fixture(dir);
         // The memory screen's picture, for a dialog that waits for a click.
         fs::copy_file(dir / "schermi" / "lumo.bld", dir / "schermi" / "lumomem.bld");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     Outcome run(const std::string& script) {
-        write_file(dir / "script.txt", script);
+        put_file(dir / "script.txt", script);
         std::string command = "cd '" + dir.string() + "' && '" LUMO_BIN_DIR "/lumokeys'" +
                               " < script.txt > out.txt 2> err.txt";
         int raw = std::system(command.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream out(slurp(dir / "out.txt"));
+        std::istringstream out(file_bytes(dir / "out.txt"));
         for (std::string line; std::getline(out, line);) r.lines.push_back(line);
-        r.err = slurp(dir / "err.txt");
+        r.err = file_bytes(dir / "err.txt");
         return r;
     }
 };
@@ -83,7 +80,7 @@ TEST_F(Lumokeys, KeysThenFinalState) {
     EXPECT_EQ(field(r.lines[0], "R"), "15");
     EXPECT_EQ(raw_field(r.lines[0], "running"), "false");
     EXPECT_EQ(raw_field(r.lines[0], "decimal_setting"), "2");
-    EXPECT_EQ(slurp(dir / "lumo.prn"), crlf({tape("12   +"), tape("3   +")}));
+    EXPECT_EQ(file_bytes(dir / "lumo.prn"), crlf({tape("12   +"), tape("3   +")}));
     EXPECT_FALSE(fs::exists(dir / "lumo.inf"));  // not saved without a shutdown
 }
 
@@ -159,7 +156,7 @@ TEST_F(Lumokeys, RunsGoOnUntilTheyStopOrReachTheLimit) {
     EXPECT_EQ(field(r.lines[0], "A"), "4.00");  // steps 2 3 2 3 2 3 2 entered
     EXPECT_EQ(raw_field(r.lines[0], "running"), "false");
     EXPECT_EQ(field(r.lines[1], "A"), "4.00");  // ESC read after the resumed step
-    EXPECT_EQ(slurp(dir / "lumodbg.prn").size(), 8u * 96u);
+    EXPECT_EQ(file_bytes(dir / "lumodbg.prn").size(), 8u * 96u);
 }
 
 TEST_F(Lumokeys, RightClickShutsDownAndTheRestIsNotRead) {
@@ -167,13 +164,13 @@ TEST_F(Lumokeys, RightClickShutsDownAndTheRestIsNotRead) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(field(r.lines[0], "M"), "0");
-    EXPECT_EQ(slurp(dir / "lumo.inf"), " 3 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+    EXPECT_EQ(file_bytes(dir / "lumo.inf"), " 3 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
 }
 
 TEST_F(Lumokeys, KeyOShutsDownToo) {
     Outcome r = run("k O 5");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(dir / "lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nLOCK\r\n");
+    EXPECT_EQ(file_bytes(dir / "lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nLOCK\r\n");
 }
 
 TEST_F(Lumokeys, SettingsThatCannotBeSavedAreReported) {
@@ -202,7 +199,7 @@ TEST_F(Lumokeys, DialogsTakeScriptInputOrEndTheScript) {
 TEST_F(Lumokeys, ACardWrittenAndReadBackThroughItsDialog) {
     Outcome r = run("r AV + V ; {pc 7}{enter} r t ; {pc 7}{enter}");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(dir / "schede" / "lumocard.007").substr(0, 14), "AV\r\n+\r\nV\r\n#0\r\n");
+    EXPECT_EQ(file_bytes(dir / "schede" / "lumocard.007").substr(0, 14), "AV\r\n+\r\nV\r\n#0\r\n");
     EXPECT_NE(r.lines[0].find("\"steps\":[\"AV\",\"+\",\"V\",\"\""), std::string::npos);
     EXPECT_EQ(raw_field(r.lines[0], "highest_step"), "3");
 }

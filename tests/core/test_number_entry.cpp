@@ -12,9 +12,7 @@ struct EntryCase {
     int beeps = 0;
 };
 
-void PrintTo(const EntryCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using lumo::testing::PrintTo;
 
 class NumberEntry : public CoreTest, public ::testing::WithParamInterface<EntryCase> {};
 

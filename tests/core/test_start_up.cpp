@@ -28,14 +28,12 @@ struct SettingsCase {
     int setting;
     std::string record, program, lock, capacity;
 };
-void PrintTo(const SettingsCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using lumo::testing::PrintTo;
 
 class StartUpSettings : public CoreTest, public ::testing::WithParamInterface<SettingsCase> {
   protected:
     void prepare() override {
-        if (!GetParam().file.empty()) write_file(dir / "lumo.inf", GetParam().file);
+        if (!GetParam().file.empty()) put_file(dir / "lumo.inf", GetParam().file);
     }
 };
 
@@ -64,13 +62,11 @@ TEST_P(StartUpSettings, ReadAndCapacityRecomputed) {
 }
 
 TEST(StartUpFiles, MissingPictureIsNamed) {
-    fs::path old = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "lumo_start_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    fs::path dir = pattern;
+    TempFolder folder("lumo_start");
+    const fs::path& dir = folder.path();
     write_machine_fixture(dir);
     fs::remove(dir / "schermi" / "lumo.bld");
-    fs::current_path(dir);
+    InFolder inside(dir);
     HeadlessPlatform pf;
     Machine m;
     try {
@@ -80,8 +76,6 @@ TEST(StartUpFiles, MissingPictureIsNamed) {
         EXPECT_NE(std::string(e.what()).find("schermi/lumo.bld"), std::string::npos);
     }
     EXPECT_FALSE(fs::exists(dir / "lumo.prn"));  // nothing touched
-    fs::current_path(old);
-    fs::remove_all(dir);
 }
 
 TEST(Occupancy, ThresholdsAndTheLongProgramMarker) {

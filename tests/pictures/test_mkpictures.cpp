@@ -9,6 +9,7 @@
 #include <string>
 
 #include "picture_files.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumo_test {
 namespace {
@@ -17,14 +18,8 @@ namespace fs = std::filesystem;
 
 class MkPictures : public ::testing::Test {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumo_pictures_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    lumo::testing::TempFolder folder{"lumo_pictures"};
+    fs::path dir = folder.path();
 
     void write_source(const std::string& text) {
         std::ofstream(dir / "in.pic", std::ios::binary) << text;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/terminal_editor.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumo {
 namespace {
@@ -73,13 +74,8 @@ TEST(TerminalEditor, CommandLineToArguments) {
 
 class RunProgram : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        char pattern[] = "/tmp/lumo-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    testing::TempFolder folder{"lumo-run"};
+    std::filesystem::path dir = folder.path();
 };
 
 TEST_F(RunProgram, ExitStatusesAndFailures) {

@@ -3,17 +3,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/machine.hpp"
 #include "platform/headless.hpp"
 #include "screen/screen.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumo::testing {
 
@@ -21,34 +20,17 @@ class ScreenTest : public ::testing::Test {
   protected:
     HeadlessPlatform pf;
     Machine m;
-    std::filesystem::path old_dir, dir;
+    WorkFolder work;
 
     void SetUp() override {
         m.pf = &pf;
-        old_dir = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lumo_screen_XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir = buf.data();
-        std::filesystem::current_path(dir);
+        work.enter("lumo_screen");
     }
-    void TearDown() override {
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { work.leave(); }
 
     // n characters of row r from column c.
-    std::string chars(int r, int c, int n) const {
-        std::string s;
-        for (int i = 0; i < n; ++i) s.push_back(static_cast<char>(pf.char_at(r, c + i)));
-        return s;
-    }
-    std::vector<int> attrs(int r, int c, int n) const {
-        std::vector<int> v;
-        for (int i = 0; i < n; ++i) v.push_back(pf.attr_at(r, c + i));
-        return v;
-    }
+    std::string chars(int r, int c, int n) const { return row_chars(pf, r, c, n); }
+    std::vector<int> attrs(int r, int c, int n) const { return row_attrs(pf, r, c, n); }
     // Every cell a distinct-looking character and attribute, to see what a drawing changed.
     void fill_pattern() {
         for (int i = 0; i < screen_bytes; i += 2) {
@@ -57,22 +39,7 @@ class ScreenTest : public ::testing::Test {
                 static_cast<std::uint8_t>(0x10 + (i / 2) % 7);
         }
     }
-    static void write_file(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 };
-
-// Names parameterised cases by their `name` member.
-struct CaseName {
-    template <class T>
-    std::string operator()(const ::testing::TestParamInfo<T>& param_info) const {
-        return param_info.param.name;
-    }
-};
-
-inline std::vector<int> same(int n, int value) {
-    return std::vector<int>(static_cast<std::size_t>(n), value);
-}
 
 }  // namespace lumo::testing

@@ -22,7 +22,7 @@ std::string image_bytes() {
 
 TEST_F(ScreenTest, LoadPictureReplacesTheWholeScreenAndLeavesTheCursor) {
     std::filesystem::create_directory("schermi");
-    write_file("schermi/lumo.bld", picture_header + image_bytes());
+    put_file("schermi/lumo.bld", picture_header + image_bytes());
     pf.set_cursor(11, 26, true);
     pf.locate(3, 3);
     load_picture(m, "schermi/lumo.bld");
@@ -35,7 +35,7 @@ TEST_F(ScreenTest, LoadPictureReplacesTheWholeScreenAndLeavesTheCursor) {
     load_picture(m, "schermi\\lumo.bld");
     EXPECT_EQ(std::string(pf.video.begin(), pf.video.end()), image_bytes());
     // Bytes after the image, as some DOS tools leave them, are not looked at.
-    write_file("schermi/lumo.bld", picture_header + image_bytes() + "\x1A");
+    put_file("schermi/lumo.bld", picture_header + image_bytes() + "\x1A");
     pf.video.fill(0);
     load_picture(m, "schermi/lumo.bld");
     EXPECT_EQ(std::string(pf.video.begin(), pf.video.end()), image_bytes());
@@ -51,7 +51,7 @@ class BadPictureFile : public ScreenTest, public ::testing::WithParamInterface<B
 
 TEST_P(BadPictureFile, IsAFaultNamingTheFileAndLeavesTheScreenAlone) {
     const BadPicture& k = GetParam();
-    if (!k.missing) write_file("pic.bld", k.bytes);
+    if (!k.missing) put_file("pic.bld", k.bytes);
     fill_pattern();
     auto before = pf.video;
     try {
@@ -110,7 +110,7 @@ TEST_F(ScreenTest, RestoreScreenBringsTheSavedScreenBackDeletesTheFileAndShowsTh
 TEST_F(ScreenTest, ASaveFileWrittenElsewhereIsWhatRestoreLoads) {
     // A picture saved as lumo.$$$ by another run loads like any picture.
     save_screen(m);
-    write_file("lumo.$$$", picture_header + image_bytes());
+    put_file("lumo.$$$", picture_header + image_bytes());
     restore_screen(m);
     EXPECT_EQ(std::string(pf.video.begin(), pf.video.end()), image_bytes());
 }

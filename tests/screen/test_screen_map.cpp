@@ -22,7 +22,7 @@ class ScreenMapFile : public ScreenTest, public ::testing::WithParamInterface<Ma
 
 TEST_P(ScreenMapFile, KeepsEachLineWholeAndReportsHowManyRowsItGave) {
     const MapCase& k = GetParam();
-    write_file("lumo.asc", k.content);
+    put_file("lumo.asc", k.content);
     m.screen_map[25] = "old";
     EXPECT_EQ(read_screen_map(m, "lumo.asc"), k.rows_given);
     for (int r = 1; r <= 25; ++r)
@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(ScreenTest, ScreenMapKeepsBlankLinesAndOtherBytesAsTheyStand) {
-    write_file("lumo.asc", "\r\n  \r\nA\rB\r\n\x9C\x04\xF6\r\n");
+    put_file("lumo.asc", "\r\n  \r\nA\rB\r\n\x9C\x04\xF6\r\n");
     EXPECT_EQ(read_screen_map(m, "lumo.asc"), 4);
     EXPECT_EQ(m.screen_map[1], "");
     EXPECT_EQ(m.screen_map[2], "  ");
@@ -50,7 +50,7 @@ TEST_F(ScreenTest, ScreenMapKeepsBlankLinesAndOtherBytesAsTheyStand) {
 TEST_F(ScreenTest, AMissingOrEmptyScreenMapIsAFaultNamingItAndKeepsTheMap) {
     m.screen_map[1] = "kept";
     for (bool empty : {false, true}) {
-        if (empty) write_file("lumo.asc", "");
+        if (empty) put_file("lumo.asc", "");
         try {
             read_screen_map(m, "lumo.asc");
             FAIL() << "no fault";

@@ -30,18 +30,18 @@ bool has_diamond(const std::string& line) {
 }  // namespace
 
 std::string translate(const Lines& steps, int setting) {
-    TempDir work;
+    TempFolder work;
     for (const char* f : {"lumo.tbl", "lumolib.001", "lumolib.002"})
         fs::copy_file(data_dir / f, work.path() / f);
     std::string listing;
     for (const std::string& step : steps) listing += utf8_to_cp437(step) + "\r\n";
-    write_bytes(work.path() / "P.LST", listing);
+    put_file(work.path() / "P.LST", listing);
     const auto translated = run_program({lumobas}, work.path(), "P.LST\n");
     EXPECT_EQ(translated.status, 0);
     EXPECT_EQ(translated.out.find("Trovati"), std::string::npos) << translated.out;
 
     // The decimal setting is the line of the head that the user changes.
-    std::string program = read_bytes(work.path() / "P.BAS");
+    std::string program = file_bytes(work.path() / "P.BAS");
     const std::string setting_line = "\r\nND# = 2\r\n";
     const std::size_t at = program.find(setting_line);
     EXPECT_NE(at, std::string::npos) << "no decimal setting line in the program";
@@ -65,8 +65,8 @@ std::string with_single_precision_constants(const std::string& program) {
 }
 
 std::string run_in_bwbasic(const std::string& program, const std::string& numbers) {
-    TempDir empty;
-    write_bytes(empty.path() / "P.BAS", program);
+    TempFolder empty;
+    put_file(empty.path() / "P.BAS", program);
     const auto run = run_program({"/usr/bin/env", "PATH=/nonexistent", bwbasic, "P.BAS"},
                                  empty.path(), numbers, 30);
     EXPECT_EQ(run.err, "");
@@ -84,14 +84,14 @@ Lines basic_prints(std::string out) {
 }
 
 CalculatorRun run_in_calculator(const std::string& script, int setting) {
-    TempDir machine;
+    TempFolder machine;
     fs::copy(LUMO_MACHINE_DIR, machine.path(), fs::copy_options::recursive);
     for (const char* f : {"lumo.prn", "lumodbg.prn"}) fs::remove(machine.path() / f);
-    write_bytes(machine.path() / "lumo.inf",
-                " " + std::to_string(setting) + " \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+    put_file(machine.path() / "lumo.inf",
+             " " + std::to_string(setting) + " \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
     const auto run = run_program({lumokeys}, machine.path(), script);
     EXPECT_EQ(run.status, 0) << run.err;
-    return {run.out, read_bytes(machine.path() / "lumo.prn")};
+    return {run.out, file_bytes(machine.path() / "lumo.prn")};
 }
 
 Lines calculator_prints(const std::string& print_file) {

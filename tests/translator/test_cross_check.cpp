@@ -24,7 +24,7 @@ struct Sample {
 };
 
 Lines file_lines(const fs::path& file) {
-    Lines lines = split_text_lines(read_bytes(file));
+    Lines lines = split_text_lines(file_bytes(file));
     std::erase(lines, "");
     return lines;
 }
@@ -32,8 +32,8 @@ Lines file_lines(const fs::path& file) {
 Sample load_sample(const std::string& name) {
     Sample s;
     s.steps = file_lines(samples_dir / (name + ".lst"));
-    s.keys = read_bytes(samples_dir / (name + ".keys"));
-    s.numbers = read_bytes(samples_dir / (name + ".in"));
+    s.keys = file_bytes(samples_dir / (name + ".keys"));
+    s.numbers = file_bytes(samples_dir / (name + ".in"));
     Lines out = file_lines(samples_dir / (name + ".out"));
     if (out.empty() || out[0].rfind("decimali ", 0) != 0) {
         ADD_FAILURE() << name << ".out does not begin with the decimal setting";

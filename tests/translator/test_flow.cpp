@@ -11,9 +11,9 @@
 namespace lumo {
 namespace {
 
-using test::crlf_lines;
-using test::read_bytes;
-using test::write_bytes;
+using test::crlf;
+using test::file_bytes;
+using test::put_file;
 using Lines = std::vector<std::string>;
 
 const Lines head = {"REM testa", "A# = 0"};
@@ -34,16 +34,16 @@ std::string row_text(const Platform& p, int row, int col = 1, int length = 80) {
 // A folder with the table and the libraries, and a headless screen with the typed answers.
 class LumobasFlow : public ::testing::Test {
   protected:
-    test::TempDir dir;
+    test::TempFolder dir;
     HeadlessPlatform screen;
 
     void SetUp() override {
-        write_bytes(dir.path() / "lumo.tbl", crlf_lines(table));
-        write_bytes(dir.path() / "lumolib.001", crlf_lines(head));
-        write_bytes(dir.path() / "lumolib.002", crlf_lines(tail));
+        put_file(dir.path() / "lumo.tbl", crlf(table));
+        put_file(dir.path() / "lumolib.001", crlf(head));
+        put_file(dir.path() / "lumolib.002", crlf(tail));
     }
     void listing(const std::string& name, const Lines& lines) {
-        write_bytes(dir.path() / name, crlf_lines(lines));
+        put_file(dir.path() / name, crlf(lines));
     }
     LumobasEnd run(const Lines& answers) {
         for (const std::string& a : answers) screen.push_keys(a + "\r");
@@ -51,7 +51,7 @@ class LumobasFlow : public ::testing::Test {
         PlatformSink sink(screen);
         return run_lumobas(sink);
     }
-    std::string output(const std::string& name) { return read_bytes(dir.path() / name); }
+    std::string output(const std::string& name) { return file_bytes(dir.path() / name); }
 };
 
 TEST_F(LumobasFlow, TranslatesBetweenTheLibraries) {
@@ -61,7 +61,7 @@ TEST_F(LumobasFlow, TranslatesBetweenTheLibraries) {
     expected.insert(expected.end(),
                     {"", "AV:", "GOSUB FERMA", "K# = 2: GOSUB SOMMA", ":M# = 2", "GOTO AV", ""});
     expected.insert(expected.end(), tail.begin(), tail.end());
-    EXPECT_EQ(output("PROVA.BAS"), crlf_lines(expected));
+    EXPECT_EQ(output("PROVA.BAS"), crlf(expected));
     EXPECT_EQ(row_text(screen, 6, 3, 20), "Numero passi :  5   ");
     EXPECT_EQ(row_text(screen, 23, 2, 78), std::string(78, ' '));  // no count line
     EXPECT_EQ(screen.beeps, 0);
@@ -69,9 +69,9 @@ TEST_F(LumobasFlow, TranslatesBetweenTheLibraries) {
 
 // A listing typed as UTF-8 text translates as the same listing in cp437 bytes (a card).
 TEST_F(LumobasFlow, UtfEightListingTranslatesAsItsBytes) {
-    write_bytes(dir.path() / "lumo.tbl",
-                crlf_lines({"A\xF6     K# = 2: GOSUB QUOZIENTE", "C\xFB     K# = 6: GOSUB RADICE",
-                            "M\x04     K# = 1: GOSUB STAMPA", "AV     AV:"}));
+    put_file(dir.path() / "lumo.tbl",
+             crlf({"A\xF6     K# = 2: GOSUB QUOZIENTE", "C\xFB     K# = 6: GOSUB RADICE",
+                   "M\x04     K# = 1: GOSUB STAMPA", "AV     AV:"}));
     const struct {
         Lines utf8, cp437, translated;
     } cases[] = {
@@ -105,8 +105,8 @@ TEST_F(LumobasFlow, UtfEightListingTranslatesAsItsBytes) {
         expected.insert(expected.end(), c.translated.begin(), c.translated.end());
         expected.push_back("");
         expected.insert(expected.end(), tail.begin(), tail.end());
-        EXPECT_EQ(output("U.BAS"), crlf_lines(expected)) << c.translated.front();
-        EXPECT_EQ(output("C.BAS"), crlf_lines(expected)) << c.translated.front();
+        EXPECT_EQ(output("U.BAS"), crlf(expected)) << c.translated.front();
+        EXPECT_EQ(output("C.BAS"), crlf(expected)) << c.translated.front();
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(LumobasFlow, MissingHeadLibraryAsksAgain) {
 TEST_F(LumobasFlow, WrongConstantEndsAfterTheHead) {
     listing("P", {"A+", "A/\x18", "R+", "S"});
     EXPECT_EQ(run({"P"}), LumobasEnd::screen_kept);
-    EXPECT_EQ(output("P.BAS"), crlf_lines({"REM testa", "A# = 0", "", "Errore di costante"}));
+    EXPECT_EQ(output("P.BAS"), crlf({"REM testa", "A# = 0", "", "Errore di costante"}));
     EXPECT_EQ(row_text(screen, 23, 3, 10), std::string(10, ' '));
 }
 
@@ -258,14 +258,14 @@ TEST_F(LumobasFlow, EmptyListing) {
     listing("P", {});
     run({"P"});
     EXPECT_EQ(row_text(screen, 6, 3, 19), "Numero passi :  0  ");
-    EXPECT_EQ(output("P.BAS"), crlf_lines({"REM testa", "A# = 0", "", "", "REM coda", "SYSTEM"}));
+    EXPECT_EQ(output("P.BAS"), crlf({"REM testa", "A# = 0", "", "", "REM coda", "SYSTEM"}));
 }
 
 TEST_F(LumobasFlow, ListingThatWouldBeItsOwnOutputIsKept) {
     listing("P.BAS", {"A+"});
     EXPECT_EQ(run({"P.BAS"}), LumobasEnd::screen_cleared);
     EXPECT_EQ(screen.beeps, 1);
-    EXPECT_EQ(output("P.BAS"), crlf_lines({"A+"}));
+    EXPECT_EQ(output("P.BAS"), crlf({"A+"}));
 }
 
 TEST_F(LumobasFlow, OutputThatCannotBeCreatedEndsTheProgram) {

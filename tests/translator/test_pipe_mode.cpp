@@ -6,21 +6,21 @@
 namespace lumo {
 namespace {
 
-using test::crlf_lines;
-using test::write_bytes;
+using test::crlf;
+using test::put_file;
 
 const std::string lumobas = std::string(LUMO_BIN_DIR) + "/lumobas";
 
 class PipeMode : public ::testing::Test {
   protected:
-    test::TempDir dir;
+    test::TempFolder dir;
 
     void SetUp() override {
         if (!std::filesystem::exists(lumobas)) GTEST_SKIP() << lumobas << " is not built";
-        write_bytes(dir.path() / "lumo.tbl", crlf_lines({"A+     K# = 2: GOSUB SOMMA"}));
-        write_bytes(dir.path() / "lumolib.001", crlf_lines({"REM testa"}));
-        write_bytes(dir.path() / "lumolib.002", crlf_lines({"SYSTEM"}));
-        write_bytes(dir.path() / "P.LST", "A+\nX\nA+\n");  // LF line ends read alike
+        put_file(dir.path() / "lumo.tbl", crlf({"A+     K# = 2: GOSUB SOMMA"}));
+        put_file(dir.path() / "lumolib.001", crlf({"REM testa"}));
+        put_file(dir.path() / "lumolib.002", crlf({"SYSTEM"}));
+        put_file(dir.path() / "P.LST", "A+\nX\nA+\n");  // LF line ends read alike
     }
 };
 
@@ -34,9 +34,9 @@ TEST_F(PipeMode, SameFlowOnPlainLines) {
               "Numero passi :  3 \n"
               "  2 \n"
               "Trovati 1 errori.\n");
-    EXPECT_EQ(test::read_bytes(dir.path() / "P.BAS"),
-              crlf_lines({"REM testa", "", "K# = 2: GOSUB SOMMA", "Voce non trovata!",
-                          "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
+    EXPECT_EQ(test::file_bytes(dir.path() / "P.BAS"),
+              crlf({"REM testa", "", "K# = 2: GOSUB SOMMA", "Voce non trovata!",
+                    "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
 }
 
 TEST_F(PipeMode, EmptyLineOrEndOfInputEnds) {
@@ -60,9 +60,9 @@ TEST_F(PipeMode, ReaderGoneTranslatesAndEndsWithZero) {
     const auto run =
         test::run_program({lumobas}, dir.path(), "P.LST\n", 60, test::Output::closed_pipe);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(test::read_bytes(dir.path() / "P.BAS"),
-              crlf_lines({"REM testa", "", "K# = 2: GOSUB SOMMA", "Voce non trovata!",
-                          "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
+    EXPECT_EQ(test::file_bytes(dir.path() / "P.BAS"),
+              crlf({"REM testa", "", "K# = 2: GOSUB SOMMA", "Voce non trovata!",
+                    "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
 }
 
 }  // namespace

@@ -12,48 +12,12 @@
 
 namespace lumo::test {
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lumo_translator_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-InFolder::InFolder(const fs::path& folder) : previous_(fs::current_path()) {
-    fs::current_path(folder);
-}
-
-InFolder::~InFolder() {
-    std::error_code ec;
-    fs::current_path(previous_, ec);
-}
-
-std::string read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string crlf_lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
-
 RunResult run_program(const std::vector<std::string>& argv, const fs::path& cwd,
                       const std::string& input, int timeout_s, Output output) {
-    TempDir io;  // the program's own folder stays as the caller made it
+    TempFolder io;  // the program's own folder stays as the caller made it
     const fs::path in_file = io.path() / "stdin", out_file = io.path() / "stdout",
                    err_file = io.path() / "stderr";
-    write_bytes(in_file, input);
+    put_file(in_file, input);
 
     // timeout(1) ends a program that hangs; it is called by its full path, as is the program.
     std::vector<std::string> full = {"/usr/bin/timeout", std::to_string(timeout_s)};
@@ -86,8 +50,8 @@ RunResult run_program(const std::vector<std::string>& argv, const fs::path& cwd,
     waitpid(pid, &wstatus, 0);
     RunResult result;
     if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-    result.out = read_bytes(out_file);
-    result.err = read_bytes(err_file);
+    result.out = file_bytes(out_file);
+    result.err = file_bytes(err_file);
     return result;
 }
 

@@ -1,44 +1,22 @@
-// Helpers of the translator tests: a fresh temporary folder, working in it, and running a
-// program without a shell.
+// Helpers of the translator tests: a fresh temporary folder, working in it (the way lumobas
+// finds its files), and running a program without a shell.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.hpp"
+
 namespace lumo::test {
 
 namespace fs = std::filesystem;
 
-// A new empty folder, removed with everything in it at the end of the test.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-// Makes a folder the current one for a scope, the way lumobas finds its files.
-class InFolder {
-  public:
-    explicit InFolder(const fs::path& folder);
-    ~InFolder();
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-  private:
-    fs::path previous_;
-};
-
-std::string read_bytes(const fs::path& file);
-void write_bytes(const fs::path& file, const std::string& bytes);
-// Lines joined with CR LF after each.
-std::string crlf_lines(const std::vector<std::string>& lines);
+using lumo::testing::crlf;
+using lumo::testing::file_bytes;
+using lumo::testing::InFolder;
+using lumo::testing::put_file;
+using lumo::testing::TempFolder;
 
 struct RunResult {
     int status = -1;  // exit status, or -1 when the program did not end normally
