@@ -40,8 +40,10 @@ int read_screen_map(Machine& m, const std::string& file) {
     return count;
 }
 
+// A map row longer than the screen has no keys past its 80th character, even where the
+// driver's right edge rounds to column 81.
 std::string key_at(const Machine& m, int row, int col) {
-    if (row < 1 || row > screen_rows || col < 1) return "";
+    if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) return "";
     const std::string& line = m.screen_map[static_cast<std::size_t>(row)];
     if (static_cast<std::size_t>(col) > line.size()) return "";
     return line.substr(static_cast<std::size_t>(col - 1), 1);
