@@ -20,8 +20,7 @@ constexpr int highest_card = 999;
 }  // namespace
 
 void card_operation(Machine& m) {
-    save_screen(m);
-    try {
+    with_saved_screen(m, [&m] {
         colour_area(m, 2, 2, 61, 75, 7);
         draw_card_picture(m);
         bool writing = m.recording;
@@ -31,12 +30,7 @@ void card_operation(Machine& m) {
             write_card(m, number);
         else if (!read_card(m, number))
             show_missing_card(m, title);
-    } catch (...) {
-        restore_screen_after_fault(m);
-        throw;
-    }
-    restore_screen(m);
-    m.pf->present(true);
+    });
 }
 
 int ask_card_number(Machine& m, const std::string& title) {

@@ -27,17 +27,11 @@ void delete_or_empty(const char* name) {
 }
 
 void run_editor(Machine& m, int row, const std::string& command_line) {
-    save_screen(m);
-    colour_area(m, row, row, 61, 74, 7);
-    m.pf->present(true);
-    try {
+    with_saved_screen(m, [&] {
+        colour_area(m, row, row, 61, 74, 7);
+        m.pf->present(true);
         m.pf->run_command(command_line);
-    } catch (...) {
-        restore_screen_after_fault(m);
-        throw;
-    }
-    restore_screen(m);
-    m.pf->present(true);
+    });
 }
 
 }  // namespace

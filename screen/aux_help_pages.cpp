@@ -50,12 +50,10 @@ HelpEvent wait_for_event(Machine& m) {
 }  // namespace
 
 void show_help(Machine& m) {
-    int page = first_page;
-    save_screen(m);
-    try {
+    with_saved_screen(m, [&m] {
         colour_area(m, 4, 4, 61, 75, 7);
         m.pf->present(true);  // the entry shows while the picture loads
-        for (;;) {
+        for (int page = first_page;;) {
             load_aux_picture(m, page_file(page));
             mouse_show(m);
             m.pf->present(true);
@@ -67,12 +65,7 @@ void show_help(Machine& m) {
             if (e == HelpEvent::next && page < last_page) ++page;
             pause(m, turn_pause_s);
         }
-    } catch (...) {
-        restore_screen_after_fault(m);
-        throw;
-    }
-    restore_screen(m);
-    m.pf->present(true);
+    });
 }
 
 }  // namespace lumo

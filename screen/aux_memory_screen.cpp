@@ -66,8 +66,7 @@ void wait_for_close(Machine& m) {
 }  // namespace
 
 void show_memory_screen(Machine& m) {
-    save_screen(m);
-    try {
+    with_saved_screen(m, [&m] {
         colour_area(m, 3, 3, 61, 75, 7);
         m.pf->present(true);  // the entry shows while the picture loads
         load_aux_picture(m, "schermi/lumomem.bld");
@@ -78,12 +77,7 @@ void show_memory_screen(Machine& m) {
         m.pf->present(true);
         wait_for_close(m);
         mouse_hide(m);
-    } catch (...) {
-        restore_screen_after_fault(m);
-        throw;
-    }
-    restore_screen(m);
-    m.pf->present(true);
+    });
 }
 
 }  // namespace lumo

@@ -3,6 +3,7 @@
 // the print files. Each colours its command-panel entry while it runs and gives it back.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/machine.hpp"
@@ -32,6 +33,9 @@ void load_aux_picture(Machine& m, const std::string& file);
 // leaves an auxiliary screen or the card dialog; a second failure on the way is dropped, so
 // that the first one goes on.
 void restore_screen_after_fault(Machine& m);
+// Saves the screen, runs `body` over it and gives the screen back however body ends: shown
+// again after a normal end, given back by restore_screen_after_fault before a fault goes on.
+void with_saved_screen(Machine& m, const std::function<void()>& body);
 
 void show_memory_screen(Machine& m);  // "@"
 void show_help(Machine& m);           // "\"
