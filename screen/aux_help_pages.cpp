@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "screen/aux_close_spot.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
 
@@ -27,13 +28,9 @@ enum class HelpEvent { none, close, previous, next };
 
 // An arrow corner turns the page only while the picture shows the arrow there.
 HelpEvent watch_once(Machine& m) {
-    if (m.pf->key_waiting()) {
-        m.pf->read_key();
-        return HelpEvent::close;
-    }
-    MouseStatus s = mouse_status(m);
+    MouseStatus s;
+    if (close_asked(m, s)) return HelpEvent::close;
     if (!s.left) return HelpEvent::none;
-    if (s.row == 1 && s.col == 79) return HelpEvent::close;
     if (s.row == 2 && s.col == 80 && m.pf->char_at(2, 80) == up_arrow) return HelpEvent::previous;
     if (s.row == 25 && s.col == 80 && m.pf->char_at(25, 80) == down_arrow) return HelpEvent::next;
     return HelpEvent::none;

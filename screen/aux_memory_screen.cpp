@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "screen/aux_close_spot.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
 
@@ -46,21 +47,9 @@ void show_steps(Machine& m) {
     }
 }
 
-bool close_spot_clicked(Machine& m) {
-    MouseStatus s = mouse_status(m);
-    return s.left && s.row == 1 && s.col == 79;
-}
-
 // Until a key (taken and dropped) or a click on the close spot.
 void wait_for_close(Machine& m) {
-    for (;;) {
-        if (m.pf->key_waiting()) {
-            m.pf->read_key();
-            return;
-        }
-        if (close_spot_clicked(m)) return;
-        m.pf->wait_for_input(poll_ms);
-    }
+    for (MouseStatus s; !close_asked(m, s);) m.pf->wait_for_input(poll_ms);
 }
 
 }  // namespace
