@@ -22,11 +22,7 @@ std::string whole_number_text(int n) {
 // Collects the key, stores the step while recording, loads M from the lettered register.
 // False when the instruction was stored instead of executed.
 bool begin_arithmetic(Machine& m, const std::string& key) {
-    m.instruction_buffer += key;
-    if (m.recording) {
-        record_step(m);
-        return false;
-    }
+    if (!collect_key(m, key)) return false;
     const std::string& instruction = m.instruction_buffer;
     if (instruction.size() > 1 && instruction[0] != '/') {
         if (std::string* source = selected_register(m, instruction)) {

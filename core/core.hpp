@@ -70,6 +70,9 @@ void complete_instruction(Machine& m);
 
 // --- program memory ---
 void record_step(Machine& m);
+// Adds the key to the instruction; while recording, the instruction is stored as a step
+// instead. True when the instruction is to be executed now.
+bool collect_key(Machine& m, const std::string& key);
 void take_back_step(Machine& m);
 void print_program_listing(Machine& m);
 void print_constant_listing(Machine& m);

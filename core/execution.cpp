@@ -100,11 +100,7 @@ void op_stop(Machine& m) {
 }
 
 void op_jump(Machine& m, const std::string& key) {
-    m.instruction_buffer += key;
-    if (m.recording) {
-        record_step(m);
-        return;
-    }
+    if (!collect_key(m, key)) return;
     const std::string instruction = m.instruction_buffer;
     bool has_slash = instruction.find('/') != std::string::npos;
     bool unconditional = !has_slash && (instruction.size() == 1 || begins_with_c_d_r(instruction));

@@ -27,11 +27,7 @@ std::string* register_to_clear(Machine& m, const std::string& instruction) {
 }  // namespace
 
 void op_clear(Machine& m, const std::string& key) {
-    m.instruction_buffer += key;
-    if (m.recording) {
-        record_step(m);
-        return;
-    }
+    if (!collect_key(m, key)) return;
     const std::string instruction = m.instruction_buffer;
     std::string old_value;
     bool cleared = false;
@@ -53,11 +49,7 @@ void op_clear(Machine& m, const std::string& key) {
 
 void op_print(Machine& m, const std::string& key) {
     if (m.instruction_buffer.empty()) m.instruction_buffer = "M";
-    m.instruction_buffer += key;
-    if (m.recording) {
-        record_step(m);
-        return;
-    }
+    if (!collect_key(m, key)) return;
     if (m.second_half) {
         print_program_listing(m);
         return;

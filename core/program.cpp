@@ -47,6 +47,13 @@ void record_step(Machine& m) {
     m.instruction_buffer.clear();
 }
 
+bool collect_key(Machine& m, const std::string& key) {
+    m.instruction_buffer += key;
+    if (!m.recording) return true;
+    record_step(m);
+    return false;
+}
+
 void take_back_step(Machine& m) {
     if (m.step_pointer != 0) step_at(m, m.step_pointer).clear();
     print_tape_line(m, zero_pad(m.step_pointer, 3) + "     ");

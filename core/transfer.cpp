@@ -24,14 +24,6 @@ bool split_flag(const std::string& instruction) {
     return instruction.size() > 1 && instruction[1] == '/';
 }
 
-// Collects the key; false when the instruction was stored as a step instead.
-bool collect(Machine& m, const std::string& key) {
-    m.instruction_buffer += key;
-    if (!m.recording) return true;
-    record_step(m);
-    return false;
-}
-
 struct StorePair {
     char letter;
     RegisterIndex whole, split;
@@ -66,7 +58,7 @@ bool store_from_m(Machine& m, const std::string& instruction) {
 }  // namespace
 
 void op_to_a(Machine& m, const std::string& key) {
-    if (!collect(m, key)) return;
+    if (!collect_key(m, key)) return;
     const std::string instruction = m.instruction_buffer;
     // The line is built only to be printed: while a program runs A keeps M's text as it
     // was, since the layout would leave it in display form.
@@ -87,7 +79,7 @@ void op_to_a(Machine& m, const std::string& key) {
 }
 
 void op_from_m(Machine& m, const std::string& key) {
-    if (!collect(m, key)) return;
+    if (!collect_key(m, key)) return;
     const std::string instruction = m.instruction_buffer;
     if (instruction == "A/\x18") {
         if (m.running) read_program_constant(m);
@@ -108,7 +100,7 @@ void op_from_m(Machine& m, const std::string& key) {
 
 void op_exchange(Machine& m, const std::string& key) {
     if (m.instruction_buffer.empty()) m.instruction_buffer = "M";
-    if (!collect(m, key)) return;
+    if (!collect_key(m, key)) return;
     const std::string instruction = m.instruction_buffer;
     std::string& a = m.reg[reg_a];
     dec_normalize(a);
