@@ -30,14 +30,13 @@ int word_at(const std::string& bytes, std::size_t at) {
     return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
 }
 
-// The whole file, or false when it cannot be opened or read.
+// The header and image of a file (whatever follows them is never looked at, so a huge file
+// costs nothing), or false when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::string& bytes) {
     std::FILE* f = std::fopen(host_path(name).c_str(), "rb");
     if (!f) return false;
-    bytes.clear();
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    bytes.assign(header_size + screen_bytes, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -93,7 +92,8 @@ void load_picture(Machine& m, const std::string& file) {
 void save_screen(Machine& m) {
     mouse_hide(m);
     m.saved_screen = picture_bytes(*m.pf);
-    write_whole_file(save_file, m.saved_screen);
+    // An older save file left in place would come back instead of this screen.
+    if (!write_whole_file(save_file, m.saved_screen)) std::remove(save_file);
 }
 
 void restore_screen(Machine& m) {

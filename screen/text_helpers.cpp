@@ -30,7 +30,7 @@ std::string left_align(const std::string& text, int n) {
 }
 
 std::string zero_pad(int v, int n) {
-    std::string digits = std::to_string(v < 0 ? -v : v);
+    std::string digits = std::to_string(v < 0 ? -static_cast<long long>(v) : v);
     auto width = static_cast<std::size_t>(n < 0 ? 0 : n);
     if (digits.size() >= width) return digits.substr(digits.size() - width);
     return std::string(width - digits.size(), '0') + digits;
