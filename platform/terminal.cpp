@@ -452,6 +452,9 @@ void TerminalPlatform::enter_screen_mode() {
     screen_->start_mouse();
     flush(true);
     mouse.forget_finished_presses();
+    // The terminal reported no mouse meanwhile: a button that came up then was never seen
+    // coming up, and taken as still held it would give its key again on every pass.
+    mouse.held = 0;
 }
 
 void TerminalPlatform::suspend() {

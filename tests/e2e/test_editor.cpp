@@ -1,0 +1,62 @@
+// The commands that hand the terminal to the text editor. A terminal reports no mouse while
+// the editor has it, so the button that gave the command comes up unseen: the machine must
+// not take it for a button still held and start the editor again and again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/e2e/e2e_support.hpp"
+
+namespace lumo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct EditorCase {
+    const char* name;
+    char key;
+    const char* files;  // the arguments the editor receives
+};
+
+const EditorCase editor_cases[] = {
+    {"print_files", '$', "lumo.prn lumodbg.prn"},
+    {"card_index", '#', "schede/index"},
+};
+
+class EditorCommand : public ::testing::TestWithParam<EditorCase> {};
+
+TEST_P(EditorCommand, RunsTheEditorOnceForOnePressAndTakesTheNextClick) {
+    LUMO_E2E_REQUIRE_TMUX();
+    MachineFolder folder;
+    std::string log = (folder.root() / "editor.log").string();
+    std::string editor = (folder.root() / "editor.sh").string();
+    std::ofstream(editor) << "#!/bin/sh\necho \"$*\" >> '" + log + "'\n";
+    fs::permissions(editor, fs::perms::owner_all);
+
+    lumo::test::TmuxSession tmux;
+    lumo::test::TmuxOptions options;
+    options.env = {{"EDITOR", editor}, {"VISUAL", ""}};
+    ASSERT_TRUE(tmux.start({LUMO_BIN_DIR "/lumosim"}, folder.machine().string(), options));
+    ASSERT_TRUE(tmux.wait_for_text("Timer", 10s));
+    KeyMap keys(folder.machine() / "lumo.asc");
+
+    // Only the press: the release happens while the editor owns the terminal.
+    CellPos at = keys.cell_of(GetParam().key);
+    tmux.press(at.row, at.col);
+    ASSERT_TRUE(tmux.wait_until([&] { return !lumo::test::read_text_file(log).empty(); }, 10s));
+    std::this_thread::sleep_for(1500ms);  // several end-of-key pauses
+    EXPECT_EQ(lumo::test::read_text_file(log), std::string(GetParam().files) + "\n")
+        << "one press, one run of the editor";
+
+    CellPos one = keys.cell_of('1');
+    tmux.click(one.row, one.col);
+    EXPECT_TRUE(tmux.wait_for_text(" 1    ", 5s, 14)) << "the first click afterwards counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorCommand, ::testing::ValuesIn(editor_cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace lumo::e2e
