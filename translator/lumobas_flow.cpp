@@ -1,5 +1,6 @@
 #include "translator/lumobas_flow.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -29,10 +30,21 @@ void blank_results(ScreenSink& screen) {
     for (int row = 8; row <= 23; ++row) screen.blank(row, 2, 79);
 }
 
-// One answer to the question: translate the listing, or say which file is missing.
-Attempt translate_listing(const std::string& name, Translation& t, DigitSlots& slots,
-                          ScreenSink& screen) {
+// The machine writes its folders with "\" (schede\lumocard.001): a typed name that is no
+// file as it stands is tried with "/" there, and then names the output as well.
+std::optional<std::vector<std::string>> read_listing(std::string& name) {
     auto lines = read_text_lines(name);
+    if (lines || name.find('\\') == std::string::npos) return lines;
+    std::string here = name;
+    std::replace(here.begin(), here.end(), '\\', '/');
+    lines = read_text_lines(here);
+    if (lines) name = here;
+    return lines;
+}
+
+// One answer to the question: translate the listing, or say which file is missing.
+Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, ScreenSink& screen) {
+    auto lines = read_listing(name);
     if (!lines) {
         screen.file_not_found();
         return Attempt::ask_again;

@@ -148,6 +148,31 @@ TEST_F(LumobasFlow, TypedNameIsAFileNameOfThisSystem) {
     EXPECT_EQ(screen.char_at(4, 34), 0x8A);
 }
 
+// The machine's own names are written with "\" (schede\lumocard.001): typed so, the name
+// still finds the file, and the output goes beside it. A name that exists as typed wins.
+TEST_F(LumobasFlow, BackslashInTheTypedNameSeparatesFolders) {
+    std::filesystem::create_directory(dir.path() / "schede");
+    const struct {
+        const char* typed;
+        const char* listing;  // the file on the disk
+        const char* output;
+    } cases[] = {
+        {"schede\\lumocard.001", "schede/lumocard.001", "schede/lumocard.BAS"},
+        {"schede\\LISTA", "schede/LISTA", "schede/LISTA.BAS"},
+        {"odd\\name.lst", "odd\\name.lst", "odd\\name.BAS"},
+    };
+    for (const auto& c : cases) {
+        listing(c.listing, {"AV", "A+"});
+        // A second, empty answer ends the run if the name is asked again.
+        EXPECT_EQ(run({c.typed, ""}), LumobasEnd::screen_kept) << c.typed;
+        screen.keys.clear();
+        EXPECT_EQ(row_text(screen, 6, 3, 18), "Numero passi :  2 ") << c.typed;
+        ASSERT_TRUE(std::filesystem::exists(dir.path() / c.output)) << c.typed;
+        EXPECT_NE(output(c.output).find("AV:\r\nK# = 2: GOSUB SOMMA\r\n"), std::string::npos)
+            << c.typed;
+    }
+}
+
 TEST_F(LumobasFlow, UnmatchedLinesAreNumberedInRowsOfNineteen) {
     Lines lines;
     for (int i = 1; i <= 25; ++i) lines.push_back(i == 5 ? "A+" : "X" + std::to_string(i));
