@@ -38,6 +38,7 @@ void running_pass(Machine& m) {
 void idle_pass(Machine& m) {
     set_ready_light(m, true);
     m.pf->wait_for_input(idle_wait_ms);
+    m.pf->forget_typed_keys();
     MouseStatus status = mouse_status(m);
     if (status.right) {
         shut_down(m, ShutdownWay::right_button);

@@ -73,6 +73,10 @@ class Platform {
     // Waits at most max_ms for input to arrive; loops that poll call it so that waiting
     // costs no processor time.
     virtual void wait_for_input(int max_ms) = 0;
+    // Drops the keys typed while the machine waits for a click and nothing reads the PC
+    // keyboard, so that a stray key does not close the next memory or help screen at once.
+    // A scripted keyboard keeps its keys: they are meant for what comes next.
+    virtual void forget_typed_keys() {}
 
     virtual void beep() = 0;
     virtual void tone(double hz, double seconds) = 0;

@@ -376,6 +376,10 @@ bool TerminalPlatform::key_waiting() {
     return is_open() && !screen_->keys.empty();
 }
 
+void TerminalPlatform::forget_typed_keys() {
+    if (is_open()) screen_->keys.clear();
+}
+
 std::string TerminalPlatform::wait_key() {
     while (is_open()) {
         if (!screen_->keys.empty()) return read_key();

@@ -56,6 +56,7 @@ class TerminalPlatform : public Platform {
     void present(bool now) override;
     std::string read_key() override;
     bool key_waiting() override;
+    void forget_typed_keys() override;
     std::string wait_key() override;
     void wait_for_input(int max_ms) override;
     void beep() override;

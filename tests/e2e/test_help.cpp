@@ -2,6 +2,9 @@
 // corners, closed at the close spot or with a key.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/e2e/e2e_support.hpp"
 
 namespace lumo::e2e {
@@ -45,6 +48,21 @@ TEST(HelpPages, TheFirstPageStaysAndAKeyCloses) {
     wait_for_machine(s);
     s.click('\\', help_page(s, 1), "help page 1");
     click_corner(s, previous_page, 1);
+    s.type(" ");
+    s.wait_for("the machine again", timer_shown);
+}
+
+TEST(HelpPages, AKeyTypedOnTheIdleMachineDoesNotCloseThemLater) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    s.type("z");
+    // Long enough for the idle machine to have the key; nothing shows it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    s.click('\\', help_page(s, 1), "help page 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(help_page(s, 1)(s.screen())) << "the stray key closed the help pages:\n"
+                                             << s.text_dump();
     s.type(" ");
     s.wait_for("the machine again", timer_shown);
 }
