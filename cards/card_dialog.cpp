@@ -1,5 +1,6 @@
 // The card dialog behind the command key ";": the card picture, the card number question,
 // then writing (record switch ON) or reading the card, full or half by the program switch.
+#include <stdexcept>
 #include <string>
 
 #include "cards/cards.hpp"
@@ -26,10 +27,16 @@ void card_operation(Machine& m) {
         bool writing = m.recording;
         std::string title = writing ? "SCRITTURA SCHEDA" : "LETTURA SCHEDA";
         int number = ask_card_number(m, title);
-        if (writing)
-            write_card(m, number);
-        else if (!read_card(m, number))
-            show_missing_card(m, title);
+        try {
+            if (writing)
+                write_card(m, number);
+            else if (!read_card(m, number))
+                show_missing_card(m, title);
+        } catch (const std::exception&) {
+            // The fault recovery goes on silently; the user must know the card was not saved.
+            m.pf->beep();
+            throw;
+        }
     });
 }
 

@@ -72,6 +72,7 @@ TEST_P(CardFailures, AbandonTheOperationCleanly) {
     EXPECT_EQ(pf.video, screen) << "the screen comes back";
     EXPECT_FALSE(std::filesystem::exists("lumo.$$$"));
     EXPECT_TRUE(pf.mouse.cursor_shown());
+    EXPECT_EQ(pf.beeps, 1) << "the user hears that no card was written or read";
 }
 
 INSTANTIATE_TEST_SUITE_P(
