@@ -1,7 +1,7 @@
 # The front door. `make run` starts the calculator, `make test` runs the whole suite.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test bench sanitize format screenshots clean
+.PHONY: all run test bench fuzz sanitize format screenshots clean
 
 all:
 	@tools/check_prereqs.sh run
@@ -29,7 +29,13 @@ bench:
 	@tools/check_prereqs.sh bench
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
-	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	bench/run_all.sh build/release
+
+# Each fuzz target for FUZZ_SECONDS (60 by default), built with clang and libFuzzer.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@tools/check_prereqs.sh fuzz
+	tools/run_fuzz.sh $(FUZZ_SECONDS)
 
 # The README's pictures, remade from real runs of the calculator in tmux.
 screenshots:
