@@ -25,12 +25,63 @@ std::vector<std::string> split_words(std::string_view text) {
     return words;
 }
 
+namespace {
+
+bool is_shell_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+// The characters a backslash still escapes inside double quotes.
+bool escapable_in_double_quotes(char c) {
+    return c == '$' || c == '`' || c == '"' || c == '\\' || c == '\n';
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> split_shell_words(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false;  // '' and "" make an empty word, so this is not word.empty()
+    enum class Quote { none, single, double_ } quote = Quote::none;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool has_next = i + 1 < text.size();
+        if (quote == Quote::single) {
+            if (c == '\'')
+                quote = Quote::none;
+            else
+                word += c;
+        } else if (quote == Quote::double_) {
+            if (c == '"') {
+                quote = Quote::none;
+            } else if (c == '\\' && has_next && escapable_in_double_quotes(text[i + 1])) {
+                if (text[++i] != '\n') word += text[i];
+            } else {
+                word += c;
+            }
+        } else if (is_shell_blank(c)) {
+            if (in_word) words.push_back(word), word.clear(), in_word = false;
+        } else if (c == '\\' && has_next) {
+            if (text[++i] != '\n') word += text[i], in_word = true;
+        } else if (c == '\'' || c == '"') {
+            quote = c == '\'' ? Quote::single : Quote::double_;
+            in_word = true;
+        } else {
+            word += c;  // a trailing backslash stays, as in the shell
+            in_word = true;
+        }
+    }
+    if (quote != Quote::none) return std::nullopt;
+    if (in_word) words.push_back(word);
+    return words;
+}
+
 std::vector<std::string> choose_editor(const char* visual, const char* editor,
                                        const std::function<bool(const std::string&)>& on_path) {
     for (const char* set : {visual, editor}) {
         if (set == nullptr) continue;
-        auto words = split_words(set);
-        if (!words.empty()) return words;
+        auto words = split_shell_words(set);
+        if (words && !words->empty()) return *words;
     }
     for (const char* usual : {"editor", "nano", "vi"})
         if (on_path(usual)) return {usual};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -41,6 +42,52 @@ TEST(TerminalEditor, ChoosingTheEditor) {
         auto on_path = [&](const std::string& n) { return c.on_path.count(n) > 0; };
         EXPECT_EQ(choose_editor(c.visual, c.editor, on_path), c.chosen);
     }
+}
+
+// $VISUAL and $EDITOR split as a shell splits words, and nothing in them evaluated.
+struct SplitCase {
+    const char* name;
+    const char* text;
+    std::optional<Words> words;  // nothing: a quote left open, the variable is unusable
+};
+
+const SplitCase split_cases[] = {
+    {"one word", "vim", Words{"vim"}},
+    {"editor and its option", "code -w", Words{"code", "-w"}},
+    {"tabs, line ends and runs of blanks", " \tvim  -u\nNONE\t", Words{"vim", "-u", "NONE"}},
+    {"double quotes keep a blank", "\"/opt/my editor/bin/ed\" -n",
+     Words{"/opt/my editor/bin/ed", "-n"}},
+    {"single quotes keep everything", "vim -c 'set nu' '\\\"$x'",
+     Words{"vim", "-c", "set nu", "\\\"$x"}},
+    {"quotes inside a word join it", "a'b c'\"d e\"f", Words{"ab cd ef"}},
+    {"empty quotes are an empty word", "vim -u '' \"\"", Words{"vim", "-u", "", ""}},
+    {"backslash keeps a blank", "my\\ editor", Words{"my editor"}},
+    {"backslash keeps a quote", "it\\'s", Words{"it's"}},
+    {"backslash-newline joins", "vi\\\nm", Words{"vim"}},
+    {"backslash in double quotes before $ and quote", "\"a\\$b\\\"c\\\\d\"", Words{"a$b\"c\\d"}},
+    {"backslash in double quotes before a letter stays", "\"a\\b\"", Words{"a\\b"}},
+    {"trailing backslash stays", "vim\\", Words{"vim\\"}},
+    {"dollar is no variable", "$HOME/bin/ed ${X}", Words{"$HOME/bin/ed", "${X}"}},
+    {"backquotes run nothing", "`rm -rf x` $(id)", Words{"`rm", "-rf", "x`", "$(id)"}},
+    {"semicolon, pipe and ampersand are no commands", "vim;id|cat&&x", Words{"vim;id|cat&&x"}},
+    {"globs stay", "*.txt ?", Words{"*.txt", "?"}},
+    {"blank text", "  \t ", Words{}},
+    {"open single quote", "vim 'abc", std::nullopt},
+    {"open double quote", "vim \"abc", std::nullopt},
+    {"escaped quote leaves none open", "vim \\\"abc", Words{"vim", "\"abc"}},
+};
+
+TEST(TerminalEditor, EditorVariablesSplitAsShellWords) {
+    for (const auto& c : split_cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(split_shell_words(c.text), c.words);
+    }
+}
+
+TEST(TerminalEditor, AVariableWithAnOpenQuoteIsPassedOver) {
+    auto on_path = [](const std::string& n) { return n == "nano"; };
+    EXPECT_EQ(choose_editor("vim 'x", "emacs \"-nw\"", on_path), (Words{"emacs", "-nw"}));
+    EXPECT_EQ(choose_editor("vim 'x", nullptr, on_path), Words{"nano"});
 }
 
 struct CommandCase {
