@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 namespace lumo {
@@ -142,6 +143,8 @@ int run_program(const std::vector<std::string>& argv) {
     }
     if (child == 0) {
         ::close(report[0]);
+        // The program's own choice not to die past a file-size limit is not the editor's.
+        std::signal(SIGXFSZ, SIG_DFL);
         execvp(args[0], args.data());
         int err = errno;
         ssize_t ignored = write(report[1], &err, sizeof err);

@@ -32,6 +32,7 @@ struct sigaction previous_stop[stop_signals.size()];
 struct sigaction previous_fatal[fatal_signals.size()];
 struct sigaction previous_winch;
 struct sigaction previous_tstp;
+struct sigaction previous_xfsz;
 bool installed = false;
 
 void wake() {
@@ -108,6 +109,9 @@ void install_terminal_signals(int in_fd, int out_fd, const std::string& reset) {
     set_handler(SIGWINCH, on_winch, SA_RESTART, &previous_winch);
     set_handler(SIGTSTP, on_tstp, SA_RESTART, &previous_tstp);
     if (previous_tstp.sa_handler == SIG_IGN) sigaction(SIGTSTP, &previous_tstp, nullptr);
+    // Past a file-size limit a write then fails with EFBIG, which the files' own error paths
+    // handle, instead of the signal ending the program with the terminal raw.
+    set_handler(SIGXFSZ, SIG_IGN, 0, &previous_xfsz);
     installed = true;
 }
 
@@ -119,6 +123,7 @@ void remove_terminal_signals() {
         sigaction(fatal_signals[i], &previous_fatal[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
     sigaction(SIGTSTP, &previous_tstp, nullptr);
+    sigaction(SIGXFSZ, &previous_xfsz, nullptr);
     installed = false;
     saved_fd = reset_fd = -1;
 }

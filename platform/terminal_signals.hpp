@@ -3,7 +3,8 @@
 // SIGINT, SIGTERM and SIGHUP only set a flag (and wake a waiting poll through a pipe): the
 // program learns of them from terminal_signal_pending() or TerminalPlatform::on_signal and
 // shuts down cleanly, flushing its files. SIGWINCH sets the resize flag, SIGTSTP the suspend
-// flag. The fatal signals
+// flag. SIGXFSZ is ignored, so that a write past a file-size limit fails (EFBIG) like a full
+// disk instead of killing the program. The fatal signals
 // (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) write the terminal's reset sequences and put the
 // saved terminal modes back before the signal is raised again, so a crash never leaves the
 // terminal raw in the alternate screen.
