@@ -3,6 +3,7 @@
 // the machine state changes only after the card was written or read to the end.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,37 @@ namespace lumo {
 namespace {
 
 const char* const card_folder = "schede";
+
+// What a reader can ever take from a card: 120 step lines, the marker line and six register
+// lines. No line of a card is longer than a register's text, which is far below 4 KiB, so a
+// line is kept up to that and the rest of it skipped. A card file is therefore read to at
+// most 127 lines of 4 KiB (about half a megabyte held, however big or binary the file is);
+// everything after them is never read, as the reading rules say of the lines they do not take.
+constexpr std::size_t card_lines_read = 120 + 1 + 6;
+constexpr std::size_t card_line_limit = 4096;
+constexpr std::size_t read_chunk = 64 * 1024;
+
+// The bounded text of a card file: its first lines, each cut to the line limit, with their
+// line ends. False when the file could not be read.
+bool bounded_card_text(std::FILE* f, std::string& text) {
+    std::string chunk(read_chunk, '\0');
+    std::size_t lines = 0, line_length = 0;
+    while (lines < card_lines_read) {
+        std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
+        for (std::size_t i = 0; i < got && lines < card_lines_read;) {
+            const char* from = chunk.data() + i;
+            const auto* line_end = static_cast<const char*>(std::memchr(from, '\n', got - i));
+            std::size_t span = line_end ? static_cast<std::size_t>(line_end - from) : got - i;
+            std::size_t keep = std::min(span, card_line_limit - line_length);
+            text.append(from, keep);
+            line_length += keep;
+            i += span;
+            if (line_end) text += '\n', ++lines, line_length = 0, ++i;
+        }
+        if (got < chunk.size()) return !std::ferror(f);
+    }
+    return true;
+}
 
 bool card_folder_exists() {
     struct stat st {};
@@ -55,14 +87,18 @@ bool read_card(Machine& m, int number) {
         if (error == ENOENT && card_folder_exists()) return false;
         card_fault(name, "cannot be opened", error);
     }
-    // Read into a copy, so that a card that cannot be read to the end changes nothing.
-    Machine next = m;
-    CardReader in(f);
-    take_card(next, in, m.second_half);
-    bool failed = in.failed();
+    std::string text;
+    bool read = bounded_card_text(f, text);
     int error = errno;
     std::fclose(f);
-    if (failed) card_fault(name, "cannot be read", error);
+    if (!read) card_fault(name, "cannot be read", error);
+    std::FILE* card = ::fmemopen(text.data(), text.size(), "rb");
+    if (!card) card_fault(name, "cannot be read", errno);
+    // Read into a copy, so that a card that cannot be read to the end changes nothing.
+    Machine next = m;
+    CardReader in(card);
+    take_card(next, in, m.second_half);
+    std::fclose(card);
     m.steps = next.steps;
     m.highest_step = next.highest_step;
     m.long_program = next.long_program;
