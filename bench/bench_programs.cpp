@@ -1,0 +1,422 @@
+// Program throughput: sample programs run headless through the real main loop and
+// dispatcher (headless back end, fake clock, lumodbg.prn and lumo.prn written to real files in
+// a temporary folder), in steps entered per second. Beside each program runs its floor: the
+// same decimal operations on the same operands called directly, plus the same trace (and
+// tape) bytes written to a file, with no loop, dispatch or screen. A table of run / floor is
+// printed after the runs.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/core.hpp"
+#include "decimal/decimal.hpp"
+#include "platform/headless.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumo::Machine;
+using lumo::RegisterIndex;
+
+constexpr long long steps_per_batch = 1000;
+constexpr long long capture_steps = 30000;     // the trace the floor writes again
+constexpr off_t files_kept_bytes = 64L << 20;  // files are emptied past this, untimed
+constexpr std::size_t floor_buffer_bytes = 1 << 20;
+
+// The operands a program's steps work on, as the floor keeps them.
+struct Operands {
+    std::string a = "0", m = "0", r = "0", b = "0", c = "0", b_split = "0";
+    double timer = 0;
+    int setting = 2;
+    void time(int kind, std::string value = "") { add_operation_time(timer, kind, value, setting); }
+};
+
+// A result as A holds it after the layout: display form, fraction cut or padded.
+std::string cut(std::string shown, int setting) {
+    auto point = shown.find('.');
+    std::string integer = shown.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : shown.substr(point + 1);
+    if (setting == 0) return integer;
+    fraction.resize(static_cast<std::size_t>(setting), '0');
+    return integer + "." + fraction;
+}
+
+void add_step(Operands& o) {  // "+"
+    std::string sum;
+    dec_add(o.a, o.m, sum);
+    o.r = sum;
+    std::string shown = sum;
+    dec_format(shown);
+    o.a = cut(shown, o.setting);
+    o.time(1, sum);
+}
+
+void add_loop(Operands& o) {
+    add_step(o);
+    o.time(11);  // "V"
+}
+
+void counted_loop(Operands& o) {
+    o.a = o.b_split;  // "B/↓"
+    o.time(7);
+    std::string difference;  // "-"
+    dec_sub(o.a, o.m, difference);
+    o.r = difference;
+    std::string shown = difference;
+    dec_format(shown);
+    o.a = cut(shown, o.setting);
+    o.time(2, difference);
+    dec_normalize(o.a);  // "B/↨"
+    dec_format(o.a);
+    std::swap(o.a, o.b_split);
+    o.time(7);
+    dec_normalize(o.a);  // "/V"
+    std::string zero = "0";
+    benchmark::DoNotOptimize(dec_greater(o.a, zero));
+    o.time(11);
+}
+
+void root_loop(Operands& o) {
+    o.m = o.b;  // "B√"
+    std::string zero = "0";
+    benchmark::DoNotOptimize(dec_less(o.m, zero));
+    std::string radicand = o.m, root;
+    dec_sqrt(radicand, root);
+    o.r = o.m;
+    std::string two = "2", doubled;
+    dec_mul(root, two, doubled);
+    o.m = doubled;
+    std::string shown = root;
+    dec_format(shown);
+    o.a = cut(shown, o.setting);
+    o.time(5, root);
+    std::string a1 = o.a, a2 = o.a, square, difference, scale, scaled;
+    dec_mul(a1, a2, square);
+    dec_sub(o.r, square, difference);
+    std::string ten = "10", exponent = " " + std::to_string(o.setting + 1);
+    dec_pow(ten, exponent, scale);
+    dec_mul(difference, scale, scaled);
+    o.r = scaled;
+    o.time(11);  // "V"
+}
+
+void division_loop(Operands& o) {
+    o.a = o.b;  // "B↓"
+    o.time(7);
+    o.m = o.c;  // "C÷"
+    benchmark::DoNotOptimize(dec_is_zero(o.m));
+    std::string dividend = o.a, divisor = o.m, quotient;
+    dec_div(dividend, divisor, quotient);
+    std::string shown = quotient;
+    dec_format(shown);
+    o.a = cut(shown, o.setting);
+    std::string cut_a = o.a, cut_off, remainder;
+    dec_sub(quotient, cut_a, cut_off);
+    dec_mul(cut_off, o.m, remainder);
+    if (!remainder.empty() && remainder[0] == '.') remainder = " 0" + remainder;
+    dec_round(remainder, 22);
+    o.r = remainder;
+    o.time(4, o.m);
+    o.time(11);  // "V"
+}
+
+void printing_loop(Operands& o) {
+    add_step(o);
+    std::string printed = o.a, shown = o.a;  // "A♦"
+    dec_format(shown);
+    o.time(8, printed);
+    o.time(11);  // "V"
+}
+
+// ---- the programs ----
+
+struct Program {
+    const char* name;
+    int setting;
+    std::vector<std::string> steps;  // code page 437, from step 1
+    std::vector<std::pair<RegisterIndex, std::string>> registers;
+    int steps_per_loop;  // steps entered on one pass of the loop
+    void (*floor)(Operands&);
+};
+
+const std::vector<Program>& programs() {
+    static const std::vector<Program> list = {
+        {"add_loop", 2, {"AV", "+", "V"}, {{lumo::reg_m, " 1"}}, 2, add_loop},
+        // A count held in B/ goes down by M until A is no longer above zero.
+        {"counted_loop",
+         0,
+         {"A/V", "B/\x19", "-", "B/\x17", "/V", "S"},
+         {{lumo::reg_m, " 1"}, {lumo::reg_b_split, "999999999999"}},
+         4,
+         counted_loop},
+        {"root_loop", 15, {"AV", "B\xFB", "V"}, {{lumo::reg_b, "2"}}, 2, root_loop},
+        {"division_loop",
+         15,
+         {"AV", "B\x19", "C\xF6", "V"},
+         {{lumo::reg_b, "22"}, {lumo::reg_c, "7"}},
+         3,
+         division_loop},
+        {"printing_loop", 2, {"AV", "+", "A\x04", "V"}, {{lumo::reg_m, " 1"}}, 3, printing_loop},
+    };
+    return list;
+}
+
+Operands floor_operands(const Program& p) {
+    Operands o;
+    o.setting = p.setting;
+    for (const auto& [r, value] : p.registers) {
+        if (r == lumo::reg_m) o.m = value;
+        if (r == lumo::reg_b) o.b = value;
+        if (r == lumo::reg_c) o.c = value;
+        if (r == lumo::reg_b_split) o.b_split = value;
+    }
+    return o;
+}
+
+// ---- a machine in a temporary folder, running a program ----
+
+class Folder {
+  public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "lumo_bench_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        path_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(path_);
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_, previous_;
+};
+
+std::string file_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+off_t file_size(std::FILE* f) {
+    struct stat st {};
+    return f && fstat(fileno(f), &st) == 0 ? st.st_size : 0;
+}
+
+// Empties an appended file that has grown large, so a long run does not fill the disk.
+void empty_when_large(std::FILE* f) {
+    if (!f) return;
+    std::fflush(f);
+    if (file_size(f) > files_kept_bytes && ftruncate(fileno(f), 0) != 0)
+        throw std::runtime_error("cannot empty a benchmark file");
+}
+
+class RunningMachine {
+  public:
+    explicit RunningMachine(const Program& p) {
+        fs::path machine = LUMO_MACHINE_DIR;
+        fs::create_directories("schermi");
+        fs::copy_file(machine / "schermi" / "lumo.bld", "schermi/lumo.bld");
+        fs::copy_file(machine / "lumo.asc", "lumo.asc");
+        std::ofstream("lumo.inf", std::ios::binary) << " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n";
+        lumo::start_up(m, pf);
+        m.decimal_setting = p.setting;
+        lumo::recompute_capacity(m);
+        for (std::size_t i = 0; i < p.steps.size(); ++i) m.steps[i + 1] = p.steps[i];
+        m.highest_step = static_cast<int>(p.steps.size());
+        for (const auto& [r, value] : p.registers) m.reg[r] = value;
+        // A click on "S" starts the program at step 1.
+        m.step_pointer = 1;
+        m.character_index = 1;
+        lumo::dispatch_key_recovering(m, "S");
+        if (!m.running) throw std::runtime_error(std::string(p.name) + " did not start");
+        print_bytes_at_start = file_size(m.print_file);
+    }
+    ~RunningMachine() {
+        if (!m.ended) lumo::close_print_files(m);
+    }
+    RunningMachine(const RunningMachine&) = delete;
+    RunningMachine& operator=(const RunningMachine&) = delete;
+
+    // Main-loop passes until n more steps have been entered; false when the run stopped.
+    bool run_steps(long long n) {
+        long long entered = 0;
+        while (m.running) {
+            if (m.character_index == 1 && entered++ == n) return true;
+            lumo::main_loop_pass(m);
+        }
+        return false;
+    }
+    void empty_files_when_large() {
+        empty_when_large(m.trace_file);
+        empty_when_large(m.print_file);
+    }
+
+    Folder folder;  // first: the machine works inside it
+    lumo::HeadlessPlatform pf;
+    Machine m;
+    off_t print_bytes_at_start = 0;
+};
+
+void run_program(benchmark::State& state, const Program& p) {
+    RunningMachine machine(p);
+    long long steps = 0, batches = 0;
+    for (auto _ : state) {
+        if (!machine.run_steps(steps_per_batch)) {
+            state.SkipWithError("the program stopped");
+            break;
+        }
+        steps += steps_per_batch;
+        if (++batches % 64 == 0) {
+            state.PauseTiming();
+            machine.empty_files_when_large();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["steps_per_s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
+// The bytes one pass of the loop writes, taken from a real run of the program.
+struct LoopBytes {
+    std::string trace, print;  // a run of whole loops, written again in turn
+    std::size_t trace_per_loop = 0, print_per_loop = 0;
+};
+
+LoopBytes capture_loop_bytes(const Program& p) {
+    LoopBytes bytes;
+    long long loops = capture_steps / p.steps_per_loop;
+    std::string trace_before, print_before;
+    {
+        RunningMachine machine(p);
+        machine.run_steps(p.steps_per_loop);  // the steps before the loop, and one pass
+        std::fflush(machine.m.trace_file);
+        std::fflush(machine.m.print_file);
+        trace_before = file_bytes("lumodbg.prn");
+        print_before = file_bytes("lumo.prn");
+        if (!machine.run_steps(loops * p.steps_per_loop))
+            throw std::runtime_error(std::string(p.name) + " stopped while captured");
+        lumo::close_print_files(machine.m);
+        bytes.trace = file_bytes("lumodbg.prn").substr(trace_before.size());
+        bytes.print = file_bytes("lumo.prn").substr(print_before.size());
+    }
+    bytes.trace_per_loop = bytes.trace.size() / static_cast<std::size_t>(loops);
+    bytes.print_per_loop = bytes.print.size() / static_cast<std::size_t>(loops);
+    return bytes;
+}
+
+class FloorFile {
+  public:
+    explicit FloorFile(const char* name) : f_(std::fopen(name, "ab")), buffer_(floor_buffer_bytes) {
+        if (!f_) throw std::runtime_error("cannot open a floor file");
+        std::setvbuf(f_, buffer_.data(), _IOFBF, buffer_.size());
+    }
+    ~FloorFile() { std::fclose(f_); }
+    FloorFile(const FloorFile&) = delete;
+    FloorFile& operator=(const FloorFile&) = delete;
+    // Writes the next `n` bytes of `bytes`, from the start again at its end.
+    void write_next(const std::string& bytes, std::size_t n) {
+        if (n == 0) return;
+        if (at_ + n > bytes.size()) at_ = 0;
+        std::fwrite(bytes.data() + at_, 1, n, f_);
+        at_ += n;
+    }
+    std::FILE* file() { return f_; }
+
+  private:
+    std::FILE* f_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0;
+};
+
+void run_floor(benchmark::State& state, const Program& p) {
+    Folder folder;
+    LoopBytes bytes = capture_loop_bytes(p);
+    FloorFile trace("lumodbg.prn"), print("lumo.prn");
+    Operands o = floor_operands(p);
+    long long steps = 0, batches = 0;
+    long long loops_per_batch = steps_per_batch / p.steps_per_loop;
+    for (auto _ : state) {
+        for (long long i = 0; i < loops_per_batch; ++i) {
+            p.floor(o);
+            trace.write_next(bytes.trace, bytes.trace_per_loop);
+            print.write_next(bytes.print, bytes.print_per_loop);
+        }
+        steps += loops_per_batch * p.steps_per_loop;
+        if (++batches % 64 == 0) {
+            state.PauseTiming();
+            empty_when_large(trace.file());
+            empty_when_large(print.file());
+            state.ResumeTiming();
+        }
+    }
+    state.counters["steps_per_s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
+void register_all() {
+    for (const Program& p : programs()) {
+        benchmark::RegisterBenchmark((std::string(p.name) + "/run").c_str(),
+                                     [&p](benchmark::State& s) { run_program(s, p); })
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string(p.name) + "/floor").c_str(),
+                                     [&p](benchmark::State& s) { run_floor(s, p); })
+            ->UseRealTime();
+    }
+}
+
+// Keeps every run's steps per second by name (the median when repeated) for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> rate;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && rate.count(name) && run.repetitions > 1)
+                continue;
+            auto it = run.counters.find("steps_per_s");
+            if (it != run.counters.end()) rate[name] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void print_table(const std::map<std::string, double>& rate) {
+    std::printf("\n%-14s %14s %14s %10s\n", "program", "run steps/s", "floor steps/s", "run/floor");
+    for (const Program& p : programs()) {
+        auto run = rate.find(std::string(p.name) + "/run");
+        auto floor = rate.find(std::string(p.name) + "/floor");
+        if (run == rate.end() || floor == rate.end() || run->second <= 0) continue;
+        std::printf("%-14s %14.0f %14.0f %10.2f\n", p.name, run->second, floor->second,
+                    floor->second / run->second);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    register_all();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_table(reporter.rate);
+    benchmark::Shutdown();
+    return 0;
+}
