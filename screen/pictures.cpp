@@ -9,6 +9,7 @@
 
 #include "platform/fault.hpp"
 #include "platform/platform.hpp"
+#include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
 
 namespace lumo {
@@ -69,13 +70,6 @@ void show_image(Platform& pf, const std::string& bytes) {
     std::copy_n(bytes.begin() + header_size, screen_bytes, pf.video.begin());
 }
 
-bool write_whole_file(const std::string& name, const std::string& bytes) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 }  // namespace
 
 // The screen is left as it was unless the whole picture is sound.
@@ -92,8 +86,9 @@ void load_picture(Machine& m, const std::string& file) {
 void save_screen(Machine& m) {
     mouse_hide(m);
     m.saved_screen = picture_bytes(*m.pf);
-    // An older save file left in place would come back instead of this screen.
-    if (!write_whole_file(save_file, m.saved_screen)) std::remove(save_file);
+    // Written beside and renamed into place, so a link planted at lumo.$$$ is replaced, never
+    // followed. An older save file left in place would come back instead of this screen.
+    if (!replace_file(save_file, m.saved_screen, false)) std::remove(save_file);
 }
 
 void restore_screen(Machine& m) {

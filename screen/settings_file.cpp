@@ -67,11 +67,11 @@ bool write_all(int fd, const std::string& bytes) {
 
 }  // namespace
 
-bool replace_file(const std::string& path, const std::string& bytes) {
+bool replace_file(const std::string& path, const std::string& bytes, bool durable) {
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
-    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = write_all(fd, bytes) && (!durable || ::fsync(fd) == 0);
     int saved = errno;
     if (::close(fd) != 0 && ok) ok = false, saved = errno;
     // mkstemp makes the file private; a card or lumo.inf is an ordinary file.
