@@ -11,10 +11,21 @@
 
 namespace lumo {
 
-// Every line of the file, or nothing when it cannot be opened for reading.
-std::optional<std::vector<std::string>> read_text_lines(const std::string& path);
+// How much of a text file is read, so that a huge or binary file costs bounded memory: lines
+// of up to 1 KiB (the rest of a longer line is skipped; QuickBASIC's own lines stop at 255
+// characters, and a step has three) and up to 8192 of them (twenty times the longest listing,
+// thirty times the longest table; lines past them are not read). At most 8 MiB is held.
+inline constexpr std::size_t max_text_line_bytes = 1024;
+inline constexpr std::size_t max_text_lines = 8192;
 
-// Splits a file's bytes into lines (the part of read_text_lines that needs no file).
+// The lines of the file within the bounds above, or nothing when it cannot be opened for
+// reading; `cut`, when given, says whether anything was left out (a longer line, more lines,
+// a read error part-way).
+std::optional<std::vector<std::string>> read_text_lines(const std::string& path,
+                                                        bool* cut = nullptr);
+
+// Splits bytes already in memory into lines, all of them (the line ends as read_text_lines
+// takes them).
 std::vector<std::string> split_text_lines(const std::string& bytes);
 
 void write_line(std::ostream& out, const std::string& line);
