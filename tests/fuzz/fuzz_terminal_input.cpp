@@ -1,0 +1,124 @@
+// Terminal input: any bytes as a terminal would send them (keys, broken escape sequences,
+// mouse reports), read the way the terminal back end reads them: ncursesw's wget_wch and
+// getmouse on a screen made once with newterm, then dos_key, mouse_report and
+// apply_mouse_report. Two terminal types: SGR mouse reports (xterm) and X10 ones (screen).
+#define NCURSES_WIDECHAR 1
+#include <fcntl.h>
+#include <ncursesw/curses.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "fuzz_support.hpp"
+#include "platform/mouse_driver.hpp"
+#include "platform/terminal_frame.hpp"
+#include "platform/terminal_input.hpp"
+
+namespace {
+
+struct TerminalFeed {
+    SCREEN* screen = nullptr;
+    WINDOW* input = nullptr;
+    int read_fd = -1, write_fd = -1;
+};
+
+// A screen reading a pipe and drawing to /dev/null, set up as the back end sets up its own.
+TerminalFeed open_feed(const char* type) {
+    int fds[2];
+    FUZZ_CHECK(::pipe(fds) == 0);
+    // A mouse report cut short makes ncurses read on for its end: it must find none rather
+    // than wait for bytes that never come.
+    FUZZ_CHECK(::fcntl(fds[0], F_SETFL, O_NONBLOCK) == 0);
+    std::FILE* in = ::fdopen(fds[0], "rb");
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    FUZZ_CHECK(in && out);
+    TerminalFeed feed;
+    feed.screen = newterm(type, out, in);
+    FUZZ_CHECK(feed.screen != nullptr);
+    set_term(feed.screen);
+    cbreak();
+    noecho();
+    nonl();
+    // No wait for the rest of an escape sequence: what is not in the pipe will not come.
+    set_escdelay(0);
+    feed.input = newpad(1, 1);
+    keypad(feed.input, TRUE);
+    nodelay(feed.input, TRUE);
+    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    mouseinterval(0);
+    feed.read_fd = fds[0];
+    feed.write_fd = fds[1];
+    return feed;
+}
+
+TerminalFeed& feed_for(int which) {
+    static TerminalFeed feeds[2] = {
+        [] {
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+            return open_feed("xterm-256color");
+        }(),
+        open_feed("screen"),
+    };
+    return feeds[which];
+}
+
+void check_mouse(const lumo::MouseDriver& mouse) {
+    FUZZ_CHECK(mouse.x >= 0 && mouse.x < 640 && mouse.y >= 0 && mouse.y < 200);
+    FUZZ_CHECK((mouse.held & ~(lumo::mouse_left | lumo::mouse_right)) == 0);
+    FUZZ_CHECK((mouse.pressed & ~(lumo::mouse_left | lumo::mouse_right)) == 0);
+}
+
+void check_key(const std::string& key) {
+    FUZZ_CHECK(key.size() <= 2);
+    if (key.size() == 2) FUZZ_CHECK(key[0] == '\0' && key[1] != '\0');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lumo::fuzz::ByteReader in(data, size);
+    TerminalFeed& feed = feed_for(in.byte() & 1);
+    int lines = in.range(1, 300), cols = in.range(1, 300);
+    unsigned long bstate = 0;
+    for (int i = 0; i < 4; ++i) bstate = (bstate << 8) | in.byte();
+    int y = in.range(-5, 400), x = in.range(-5, 400);
+    std::string bytes = in.take(16384);  // well inside the pipe's buffer
+
+    lumo::MouseReport direct = lumo::mouse_report(bstate);
+    FUZZ_CHECK(((direct.pressed | direct.released) & ~3) == 0);
+    lumo::Layout layout = lumo::layout_for(lines, cols);
+    FUZZ_CHECK(layout.fits == (lines >= lumo::screen_rows && cols >= lumo::screen_cols));
+    lumo::MouseDriver mouse;
+    lumo::apply_mouse_report(mouse, direct, layout, y, x);
+    check_mouse(mouse);
+
+    set_term(feed.screen);
+    if (!bytes.empty())
+        FUZZ_CHECK(::write(feed.write_fd, bytes.data(), bytes.size()) ==
+                   static_cast<ssize_t>(bytes.size()));
+    wint_t ch = 0;
+    int got;
+    std::size_t inputs = 0;
+    while ((got = wget_wch(feed.input, &ch)) != ERR) {
+        ++inputs;
+        FUZZ_CHECK(inputs <= bytes.size());  // every key or report takes a byte at least
+        int code = static_cast<int>(ch);
+        if (got == KEY_CODE_YES && code == KEY_MOUSE) {
+            MEVENT ev{};
+            if (getmouse(&ev) == OK)
+                lumo::apply_mouse_report(mouse, lumo::mouse_report(ev.bstate), layout, ev.y, ev.x);
+            check_mouse(mouse);
+        } else if (got != KEY_CODE_YES || code != KEY_RESIZE) {
+            check_key(lumo::dos_key(got == KEY_CODE_YES, code));
+        }
+    }
+    // Whatever ncurses left in the pipe must not reach the next input.
+    char rest[4096];
+    while (::read(feed.read_fd, rest, sizeof rest) > 0) {
+    }
+    return 0;
+}
