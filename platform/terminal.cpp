@@ -359,9 +359,11 @@ void TerminalPlatform::present(bool now) {
 std::string TerminalPlatform::read_key() {
     if (!is_open()) return "";
     Screen& s = *screen_;
-    // A running program asks between every two characters; look at the terminal once a
-    // millisecond at most.
-    if (seconds_since(s.last_check) * 1e6 >= input_check_us || s.keys.empty()) pump(0);
+    // A running program asks between every two characters (and the decimal library inside
+    // long operations): look at the terminal once a millisecond at most, even when no key is
+    // buffered, or the poll would cost more than the program's own work. ESC is still seen
+    // within a millisecond.
+    if (seconds_since(s.last_check) * 1e6 >= input_check_us) pump(0);
     if (s.pending) flush(false);
     if (!is_open() || s.keys.empty()) return "";
     std::string k = s.keys.front();
