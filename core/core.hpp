@@ -8,8 +8,10 @@
 // Faults met while a key is handled are caught by the recovery of the loop (platform/fault.hpp).
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/machine.hpp"
 
@@ -101,5 +103,12 @@ std::string number_layout(Machine& m, std::string& number);
 void write_trace_line(Machine& m);
 // The trace line of the current step, without its line end.
 std::string trace_line(Machine& m);
+
+// --- the print and trace files ---
+// Appends bytes to m.print_file or m.trace_file (nothing when it is closed), flushed at once
+// when asked. A failed write or flush closes that file (null), stops a run and beeps once.
+void append_to_file(Machine& m, std::FILE*& file, std::string_view bytes, bool flush);
+// Flushes both files, as when a run stops; a failure is handled as above.
+void flush_print_files(Machine& m);
 
 }  // namespace lumo

@@ -1,6 +1,7 @@
 // The key dispatcher: one table of key -> condition -> handler, the switches, the decimal
 // setting keys and the total reset.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "cards/cards.hpp"
@@ -89,7 +90,13 @@ void clear_or_take_back(Machine& m, const std::string&) {
 
 const std::vector<KeyRow>& key_table() {
     static const std::vector<KeyRow> table = {
-        {{";"}, When::always, [](Machine& m, const std::string&) { card_operation(m); }},
+        {{";"},
+         When::always,
+         [](Machine& m, const std::string&) {
+             // Before: a card read may change program memory and then fault.
+             program_memory_changed(m);
+             card_operation(m);
+         }},
         {{"@"}, When::always, [](Machine& m, const std::string&) { show_memory_screen(m); }},
         {{"\\"}, When::always, [](Machine& m, const std::string&) { show_help(m); }},
         {{"#"}, When::always, [](Machine& m, const std::string&) { edit_card_index(m); }},
@@ -131,11 +138,19 @@ const std::vector<KeyRow>& key_table() {
     return table;
 }
 
+// Every key of the table is one character: the row of each, looked up by its byte, since
+// a running program dispatches every character of every step.
 const KeyRow* find_key(const std::string& key) {
-    for (const auto& row : key_table())
-        for (const auto& k : row.keys)
-            if (k == key) return &row;
-    return nullptr;
+    static const std::array<const KeyRow*, 256> rows = [] {
+        std::array<const KeyRow*, 256> by_byte{};
+        for (const auto& row : key_table())
+            for (const auto& k : row.keys) {
+                auto& slot = by_byte[static_cast<unsigned char>(k.at(0))];
+                if (!slot) slot = &row;
+            }
+        return by_byte;
+    }();
+    return key.size() == 1 ? rows[static_cast<unsigned char>(key[0])] : nullptr;
 }
 
 bool condition_holds(const Machine& m, When when) {
@@ -153,6 +168,8 @@ bool condition_holds(const Machine& m, When when) {
 }  // namespace
 
 void dispatch_key(Machine& m, const std::string& key) {
+    // Program memory may have changed while no program ran.
+    if (!m.running) program_memory_changed(m);
     derive_switches(m);
     if (const KeyRow* row = find_key(key)) {
         if (condition_holds(m, row->when)) row->handler(m, key);
@@ -169,6 +186,7 @@ void total_reset(Machine& m) {
     m.long_program = false;
     m.run_timer = 0;
     for (auto& s : m.steps) s.clear();
+    program_memory_changed(m);
     m.highest_step = 0;
     show_run_timer(m);
     set_error_light(m, false);

@@ -1,6 +1,7 @@
 // Program execution: start and stop "S", the jump keys V W Y Z, reference points, and the
 // program constants read after "A/↑".
 #include <algorithm>
+#include <string_view>
 
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
@@ -64,6 +65,27 @@ void take_jump(Machine& m, const std::string& instruction) {
     go_on_with_next_step(m);
 }
 
+// Steps 1, 2, 3 ... up to the first empty step: the first that is the reference point, or 0.
+int scan_for_reference_point(Machine& m, const std::string& reference) {
+    for (int n = 1; n <= step_count; ++n) {
+        const std::string& step = step_at(m, n);
+        if (step.empty()) break;
+        if (step == reference) return n;
+    }
+    return 0;
+}
+
+// The place of a reference point among the 32 ("AV" .. "F/Z") in the run's table of found
+// steps, or -1 for any other text.
+int reference_slot(const std::string& reference) {
+    static constexpr std::string_view letters = "ABEF", labels = "VWYZ";
+    bool split = reference.size() == 3 && reference[1] == '/';
+    if (reference.size() != (split ? 3u : 2u)) return -1;
+    auto letter = letters.find(reference[0]), label = labels.find(reference.back());
+    if (letter == std::string_view::npos || label == std::string_view::npos) return -1;
+    return static_cast<int>(letter * 8 + (split ? 4 : 0) + label);
+}
+
 }  // namespace
 
 std::string reference_for_jump(const std::string& jump) {
@@ -75,14 +97,22 @@ std::string reference_for_jump(const std::string& jump) {
 }
 
 int find_reference_point(Machine& m, const std::string& reference) {
-    for (int n = 1; n <= step_count; ++n) {
-        const std::string& step = step_at(m, n);
-        if (step.empty()) break;
-        if (step == reference) return n;
+    int slot = reference_slot(reference);
+    bool cached = slot >= 0 && m.running;
+    if (cached && !m.reference_steps_valid) {
+        m.reference_steps.fill(-1);
+        m.reference_steps_valid = true;
     }
-    set_error_light(m, true);
-    m.error_code = 4;
-    return 0;
+    int found = cached ? m.reference_steps[static_cast<std::size_t>(slot)] : -1;
+    // A step found before must still hold the reference point.
+    if (found > 0 && step_at(m, found) != reference) found = -1;
+    if (found < 0) found = scan_for_reference_point(m, reference);
+    if (cached) m.reference_steps[static_cast<std::size_t>(slot)] = found;
+    if (found == 0) {
+        set_error_light(m, true);
+        m.error_code = 4;
+    }
+    return found;
 }
 
 void op_stop(Machine& m) {

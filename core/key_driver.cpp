@@ -109,7 +109,7 @@ class KeyDriver {
             if (m_.character_index == 1 && entered++ >= step_limit_) {
                 // As if ESC had been pressed.
                 m_.running = false;
-                if (m_.trace_file) std::fflush(m_.trace_file);
+                flush_print_files(m_);
                 break;
             }
             main_loop_pass(m_);

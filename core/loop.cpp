@@ -1,5 +1,6 @@
 // The main loop: a running program feeds its step characters to the dispatcher; an idle
 // machine turns left clicks into key characters. Faults abandon the key, never the program.
+#include <cstring>
 #include <stdexcept>
 
 #include "core/core.hpp"
@@ -14,23 +15,67 @@ namespace {
 constexpr double first_kind_pause = 0.4;
 constexpr int idle_wait_ms = 10;
 const std::string esc = "\x1b";
+const std::string no_step;
+
+// Where show_run_timer and set_ready_light draw: the timer on row 25 from column 60 to the
+// end of the row, the ready light 8 cells on row 14 from column 59.
+constexpr int timer_row = 25, timer_col = 60, timer_cells = screen_cols - timer_col + 1;
+constexpr int ready_row = 14, ready_col = 59, ready_cells = 8;
+
+// A run redraws the timer and the dim ready light on every pass, mostly with what they
+// already show: a field whose value and cells are as it last drew them is left alone, and
+// only what drawing it leaves behind (colours, print position) is set.
+bool still_drawn(Machine& m, DrawnField& field, double value, int row, int col, int cells) {
+    Platform& pf = *m.pf;
+    const std::uint8_t* at = &pf.video[Platform::offset(row, col)];
+    auto bytes = static_cast<std::size_t>(2 * cells);
+    if (!field.valid || field.value != value || std::memcmp(at, field.cells.data(), bytes) != 0)
+        return false;
+    pf.color(field.fg, field.bg);
+    pf.locate(field.print_row, field.print_col);
+    return true;
+}
+
+void note_drawn(Machine& m, DrawnField& field, double value, int row, int col, int cells) {
+    Platform& pf = *m.pf;
+    std::memcpy(field.cells.data(), &pf.video[Platform::offset(row, col)],
+                static_cast<std::size_t>(2 * cells));
+    field.valid = true;
+    field.value = value;
+    field.fg = pf.fg, field.bg = pf.bg;
+    field.print_row = pf.print_row, field.print_col = pf.print_col;
+}
+
+void show_run_fields(Machine& m) {
+    if (!still_drawn(m, m.timer_drawn, m.run_timer, timer_row, timer_col, timer_cells)) {
+        show_run_timer(m);
+        note_drawn(m, m.timer_drawn, m.run_timer, timer_row, timer_col, timer_cells);
+    }
+    if (!still_drawn(m, m.ready_drawn, 0, ready_row, ready_col, ready_cells)) {
+        set_ready_light(m, false);
+        note_drawn(m, m.ready_drawn, 0, ready_row, ready_col, ready_cells);
+    }
+}
 
 void running_pass(Machine& m) {
-    show_run_timer(m);
-    set_ready_light(m, false);
+    show_run_fields(m);
     // Step 0 names no step; past step 120 step_at faults and the run stops there.
-    const std::string step = m.step_pointer == 0 ? "" : step_at(m, m.step_pointer);
+    const std::string& step = m.step_pointer == 0 ? no_step : step_at(m, m.step_pointer);
     if (m.character_index < 1) raise_argument_fault("character position 0");
     auto index = static_cast<std::size_t>(m.character_index);
-    std::string key = index <= step.size() ? step.substr(index - 1, 1) : "";
-    if (m.character_index == 1) write_trace_line(m);
-    if (key.empty()) {
+    bool past_end = index > step.size();
+    char character = past_end ? '\0' : step[index - 1];
+    if (m.character_index == 1) {
+        write_trace_line(m);
+        if (!m.running) return;  // the trace file failed: the step is not executed
+    }
+    if (past_end) {
         m.step_pointer += 1;
         m.character_index = 1;
         return;
     }
     m.character_index += 1;
-    dispatch_key(m, key);
+    dispatch_key(m, std::string(1, character));
     // Between characters the PC keyboard is read for ESC only; other keys are lost.
     if (m.pf->read_key() == esc) m.running = false;
 }
@@ -65,18 +110,22 @@ void with_fault_recovery(Machine& m, const std::function<void()>& action) {
 void dispatch_key_recovering(Machine& m, const std::string& key) {
     bool was_running = m.running;
     with_fault_recovery(m, [&] { dispatch_key(m, key); });
-    if (was_running && !m.running && m.trace_file) std::fflush(m.trace_file);
+    if (was_running && !m.running) flush_print_files(m);
 }
 
 void main_loop_pass(Machine& m) {
     bool was_running = m.running;
+    // Program memory may change while no program runs: a run looks for its reference points
+    // again.
+    if (!was_running) program_memory_changed(m);
     with_fault_recovery(m, [&] {
         if (m.running)
             running_pass(m);
         else
             idle_pass(m);
     });
-    if (was_running && !m.running && m.trace_file) std::fflush(m.trace_file);
+    if (!m.running) program_memory_changed(m);
+    if (was_running && !m.running) flush_print_files(m);
     if (!m.ended) m.pf->present(false);
 }
 

@@ -1,5 +1,7 @@
 #include "core/machine.hpp"
 
+#include <cstdlib>
+
 #include "decimal/decimal.hpp"
 #include "platform/fault.hpp"
 
@@ -45,17 +47,46 @@ void derive_switches(Machine& m) {
     m.second_half = m.program_switch == "ON";
 }
 
+namespace {
+
+// A run appends a trace line per step: the big block keeps it to one write in thousands of
+// lines. The tape's file is flushed per line while idle, so its buffer only matters in a run.
+constexpr std::size_t trace_buffer_bytes = 256 * 1024;
+constexpr std::size_t print_buffer_bytes = 64 * 1024;
+
+std::FILE* open_appending(const char* name, char*& buffer, std::size_t size) {
+    std::FILE* f = std::fopen(name, "ab");
+    if (!f) return nullptr;
+    if (!buffer) buffer = static_cast<char*>(std::malloc(size));
+    if (buffer) std::setvbuf(f, buffer, _IOFBF, size);
+    return f;
+}
+
+// The buffer goes only after the file that uses it is closed.
+void close_appending(std::FILE*& f, char*& buffer) {
+    if (f) std::fclose(f);
+    f = nullptr;
+    std::free(buffer);
+    buffer = nullptr;
+}
+
+}  // namespace
+
 bool open_print_files(Machine& m) {
-    if (!m.print_file) m.print_file = std::fopen("lumo.prn", "ab");
-    if (!m.trace_file) m.trace_file = std::fopen("lumodbg.prn", "ab");
+    if (!m.print_file)
+        m.print_file = open_appending("lumo.prn", m.print_buffer, print_buffer_bytes);
+    if (!m.trace_file)
+        m.trace_file = open_appending("lumodbg.prn", m.trace_buffer, trace_buffer_bytes);
     return m.print_file && m.trace_file;
 }
 
 void close_print_files(Machine& m) {
-    if (m.print_file) std::fclose(m.print_file);
-    if (m.trace_file) std::fclose(m.trace_file);
-    m.print_file = nullptr;
-    m.trace_file = nullptr;
+    close_appending(m.print_file, m.print_buffer);
+    close_appending(m.trace_file, m.trace_buffer);
+}
+
+void program_memory_changed(Machine& m) {
+    m.reference_steps_valid = false;
 }
 
 }  // namespace lumo

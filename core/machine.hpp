@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +43,15 @@ inline constexpr int tape_width = 28;
 struct DigitSlot {
     std::string digit;
     bool point = false;
+};
+
+// A field of the screen as last drawn: the value shown, the bytes of its cells, and the
+// colours and print position that drawing it left behind.
+struct DrawnField {
+    bool valid = false;
+    double value = 0;
+    std::array<std::uint8_t, 42> cells{};
+    int fg = 7, bg = 0, print_row = 1, print_col = 1;
 };
 
 struct Machine {
@@ -88,6 +98,18 @@ struct Machine {
     std::FILE* trace_file = nullptr;  // lumodbg.prn, appended
     bool ended = false;               // shut down: the main loop returns
     int settings_errno = 0;           // why lumo.inf could not be written at shutdown, or 0
+
+    // Large stdio buffers of the two files, owned while a file is open (open_print_files and
+    // close_print_files); a run writes its trace in big blocks, flushed when it stops.
+    char* print_buffer = nullptr;
+    char* trace_buffer = nullptr;
+    // Reference points already found in this run (step, 0 not found, -1 not looked for),
+    // trusted only while the run goes on and program memory is unchanged.
+    std::array<int, 32> reference_steps{};
+    bool reference_steps_valid = false;
+    // The run timer and the dim ready light as a run last drew them, so that a pass draws a
+    // field again only when its value or its cells have changed.
+    DrawnField timer_drawn, ready_drawn;
 };
 
 // Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.
@@ -103,5 +125,8 @@ void derive_switches(Machine& m);
 // could not be opened (that file pointer stays null and the tape only shows on the screen).
 bool open_print_files(Machine& m);
 void close_print_files(Machine& m);
+// Program memory changed (a step written or cleared, a card read): reference points are
+// looked for again.
+void program_memory_changed(Machine& m);
 
 }  // namespace lumo

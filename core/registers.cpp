@@ -1,5 +1,7 @@
 // What every instruction shares: the register its letter selects, results cut to the decimal
 // setting, the end of an instruction.
+#include <algorithm>
+
 #include "core/core.hpp"
 
 namespace lumo {
@@ -35,8 +37,8 @@ std::string* selected_register(Machine& m, const std::string& instruction) {
 std::string cut_to_setting(Machine& m, const std::string& value) {
     std::string copy = value;
     std::string laid_out = number_layout(m, copy);
-    auto first = laid_out.find_first_not_of(' ');
-    return first == std::string::npos ? "" : laid_out.substr(first);
+    laid_out.erase(0, std::min(laid_out.find_first_not_of(' '), laid_out.size()));
+    return laid_out;
 }
 
 void complete_instruction(Machine& m) {

@@ -1,6 +1,8 @@
 // The paper tape: lines on the screen strip (rows 1-14, columns 7-34) and in lumo.prn, and
 // the fixed number layout that both the tape and the results in A use.
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
@@ -24,12 +26,15 @@ std::string split_notation(std::string line) {
     return line;
 }
 
+// Each row of the strip takes the cells of the row below; the bottom row becomes blanks in
+// the ink. The strip's rows are contiguous in screen memory, so a row moves in one copy.
 void scroll_tape(Platform& pf, std::uint8_t attr) {
+    constexpr std::size_t row_bytes = 2 * tape_width;
     for (int row = tape_top; row < tape_bottom; ++row)
-        for (int col = tape_left; col < tape_left + tape_width; ++col)
-            pf.put_cell(row, col, pf.char_at(row + 1, col), pf.attr_at(row + 1, col));
-    for (int col = tape_left; col < tape_left + tape_width; ++col)
-        pf.put_cell(tape_bottom, col, ' ', attr);
+        std::memmove(&pf.video[Platform::offset(row, tape_left)],
+                     &pf.video[Platform::offset(row + 1, tape_left)], row_bytes);
+    std::uint8_t* bottom = &pf.video[Platform::offset(tape_bottom, tape_left)];
+    for (std::size_t i = 0; i < row_bytes; i += 2) bottom[i] = ' ', bottom[i + 1] = attr;
 }
 
 }  // namespace
@@ -53,9 +58,10 @@ void put_on_tape(Machine& m, const std::string& line, bool continue_line, int in
     pf.locate(tape_bottom, tape_left);
     pf.print(shown);
     if (ink != ink_red && m.print_file) {
-        // Flushed per line so that a killed program loses nothing printed.
-        std::fputs((shown + "\r\n").c_str(), m.print_file);
-        std::fflush(m.print_file);
+        // Flushed per line while idle, so that a killed program loses nothing printed; a run
+        // flushes when it stops, with the trace.
+        shown += "\r\n";
+        append_to_file(m, m.print_file, shown, !m.running);
     }
     pf.color(7, 0);
 }
@@ -70,13 +76,18 @@ std::string number_layout(Machine& m, std::string& number) {
     int d = m.decimal_setting;
     std::size_t integer_positions = d > 0 ? static_cast<std::size_t>(23 - d) : 24;
     auto point = number.find('.');
-    std::string integer = number.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : number.substr(point + 1);
-    if (integer.size() > integer_positions) return "%";
-    std::string out = std::string(integer_positions - integer.size(), ' ') + integer;
+    std::size_t integer_length = std::min(point, number.size());
+    if (integer_length > integer_positions) return "%";
+    std::string out;
+    out.reserve(integer_positions + 1 + static_cast<std::size_t>(std::max(d, 0)));
+    out.append(integer_positions - integer_length, ' ').append(number, 0, integer_length);
     if (d > 0) {
-        fraction.resize(static_cast<std::size_t>(d), '0');
-        out += "." + fraction;
+        // The fraction is cut, never rounded, and filled with zeros.
+        std::size_t decimals = static_cast<std::size_t>(d);
+        std::size_t have = point == std::string::npos ? 0 : number.size() - point - 1;
+        out += '.';
+        if (have > 0) out.append(number, point + 1, std::min(have, decimals));
+        if (have < decimals) out.append(decimals - have, '0');
     }
     return out;
 }

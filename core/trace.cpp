@@ -1,21 +1,78 @@
 // The step trace in lumodbg.prn: one 94-character line per step entered during a run, with
-// A, M and R as they stand before the step executes.
+// A, M and R as they stand before the step executes. Written on every step of a run, so the
+// line is built in place, with no text made along the way.
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 #include "core/core.hpp"
-#include "screen/screen.hpp"
 
 namespace lumo {
 
+namespace {
+
+constexpr std::size_t step_number_width = 3, step_width = 4, a_width = 25, m_width = 25,
+                      r_width = 30;
+constexpr std::size_t trace_line_length =
+    step_number_width + 5 + step_width + 2 + a_width + m_width + r_width;
+
+std::string_view trimmed(std::string_view text) {
+    auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The rules of right_align and left_align: trimmed, then a longer text keeps its last
+// (right) or first (left) characters.
+char* put_right(char* out, std::string_view text, std::size_t width) {
+    std::string_view t = trimmed(text);
+    if (t.size() > width) t = t.substr(t.size() - width);
+    std::memset(out, ' ', width - t.size());
+    std::memcpy(out + width - t.size(), t.data(), t.size());
+    return out + width;
+}
+
+char* put_left(char* out, std::string_view text, std::size_t width) {
+    std::string_view t = trimmed(text).substr(0, width);
+    std::memcpy(out, t.data(), t.size());
+    std::memset(out + t.size(), ' ', width - t.size());
+    return out + width;
+}
+
+char* put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// The line into `out` (at least trace_line_length bytes); returns its end.
+char* build_trace_line(Machine& m, char* out) {
+    std::string_view step = m.step_pointer == 0 ? "" : step_at(m, m.step_pointer);
+    char number[16];
+    auto digits = std::to_chars(number, number + sizeof number, m.step_pointer).ptr;
+    out = put_right(out, std::string_view(number, static_cast<std::size_t>(digits - number)),
+                    step_number_width);
+    out = put(out, " --> ");
+    out = put_left(out, step, step_width);
+    out = put(out, "  ");
+    out = put_right(out, m.reg[reg_a], a_width);
+    out = put_right(out, m.reg[reg_m], m_width);
+    return put_right(out, m.reg[reg_r], r_width);
+}
+
+}  // namespace
+
 std::string trace_line(Machine& m) {
-    std::string step = m.step_pointer == 0 ? "" : step_at(m, m.step_pointer);
-    return right_align(std::to_string(m.step_pointer), 3) + " --> " + left_align(step, 4) + "  " +
-           right_align(m.reg[reg_a], 25) + right_align(m.reg[reg_m], 25) +
-           right_align(m.reg[reg_r], 30);
+    char line[trace_line_length];
+    return std::string(line, build_trace_line(m, line));
 }
 
 void write_trace_line(Machine& m) {
-    std::string line = trace_line(m) + "\r\n";
+    if (!m.trace_file) return;
+    char line[trace_line_length + 2];
+    char* end = put(build_trace_line(m, line), "\r\n");
     // Buffered while the program runs; the loop flushes when the run stops.
-    if (m.trace_file) std::fputs(line.c_str(), m.trace_file);
+    append_to_file(m, m.trace_file, std::string_view(line, static_cast<std::size_t>(end - line)),
+                   false);
 }
 
 }  // namespace lumo

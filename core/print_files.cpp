@@ -1,0 +1,33 @@
+// Writing to lumo.prn and lumodbg.prn. A file that refuses a write or a flush (a full disk, a
+// file-size limit) is closed and left closed: the run stops with one beep and the machine
+// goes on without that file, the tape still shown on the screen, as when the files cannot be
+// opened again after "£". Nothing here faults, so a full disk never stops every step.
+#include "core/core.hpp"
+#include "platform/platform.hpp"
+
+namespace lumo {
+
+namespace {
+
+void give_up_file(Machine& m, std::FILE*& file) {
+    std::fclose(file);  // what it still held cannot be written either
+    file = nullptr;
+    m.running = false;
+    m.pf->beep();
+}
+
+}  // namespace
+
+void append_to_file(Machine& m, std::FILE*& file, std::string_view bytes, bool flush) {
+    if (!file) return;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (written && flush) written = std::fflush(file) == 0;
+    if (!written || std::ferror(file)) give_up_file(m, file);
+}
+
+void flush_print_files(Machine& m) {
+    for (std::FILE** file : {&m.print_file, &m.trace_file})
+        if (*file && (std::fflush(*file) != 0 || std::ferror(*file))) give_up_file(m, *file);
+}
+
+}  // namespace lumo

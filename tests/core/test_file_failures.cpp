@@ -1,0 +1,156 @@
+// A print or trace file that can no longer be written (a full disk, a file-size limit): the
+// run stops with one beep, that file is closed for good, and the machine goes on without it,
+// the tape still shown on the screen.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <functional>
+
+#include "core_fixture.hpp"
+#include "decimal/decimal.hpp"
+
+namespace lumo::testing {
+namespace {
+
+using lumo::testing::PrintTo;
+
+// A file-size limit for the scope, with SIGXFSZ ignored so that a write past it fails with
+// EFBIG instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    sighandler_t old_handler_;
+};
+
+enum class Which { print, trace };
+enum class Failure { full_disk, size_limit };
+
+struct FailureCase {
+    const char* name;
+    Which file;
+    Failure failure;
+    std::vector<std::string> steps;  // the program, run by "V"; none: keys while idle
+};
+
+const std::vector<std::string> add_loop = {"AV", "+", "V"};
+const std::vector<std::string> printing_loop = {"AV", "+", "A♦", "V"};
+
+class FileFailures : public CoreTest, public ::testing::WithParamInterface<FailureCase> {
+  protected:
+    std::FILE*& failing() { return GetParam().file == Which::print ? m.print_file : m.trace_file; }
+    std::FILE*& other() { return GetParam().file == Which::print ? m.trace_file : m.print_file; }
+    // The file is swapped for one on /dev/full, where every write that reaches the disk
+    // fails with ENOSPC.
+    void fill_the_disk() {
+        std::fclose(failing());
+        failing() = std::fopen("/dev/full", "w");
+        ASSERT_NE(failing(), nullptr);
+    }
+    // The limit applies to both files: the failing one is brought close to it first, so
+    // that it fails first (a run's first lines still fit, an idle machine's first does not).
+    void come_close_to(rlim_t limit) {
+        std::string filler(limit - (GetParam().steps.empty() ? 10 : 100), '.');
+        std::fwrite(filler.data(), 1, filler.size(), failing());
+        ASSERT_EQ(std::fflush(failing()), 0);
+    }
+    // A's value as a number, to tell a run stopped early from one that reached the limit.
+    bool a_below(const std::string& bound) {
+        std::string a = m.reg[reg_a], b = bound;
+        return dec_less(a, b);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileFailures,
+    ::testing::Values(
+        FailureCase{"trace_disk_full_in_a_run", Which::trace, Failure::full_disk, add_loop},
+        FailureCase{"trace_past_size_limit_in_a_run", Which::trace, Failure::size_limit, add_loop},
+        FailureCase{"print_past_size_limit_in_a_run", Which::print, Failure::size_limit,
+                    printing_loop},
+        FailureCase{"print_disk_full_while_idle", Which::print, Failure::full_disk, {}},
+        FailureCase{"print_past_size_limit_while_idle", Which::print, Failure::size_limit, {}}),
+    CaseName());
+
+TEST_P(FileFailures, StopOnceWithOneBeepAndGoOnWithoutTheFile) {
+    const FailureCase& c = GetParam();
+    step_limit = 1000000;
+    std::optional<FileSizeLimit> limit;
+    constexpr rlim_t limit_bytes = 1 << 20;
+    if (c.failure == Failure::full_disk) {
+        fill_the_disk();
+    } else {
+        come_close_to(limit_bytes);
+        limit.emplace(limit_bytes);
+    }
+    if (!c.steps.empty()) {
+        program(c.steps);
+        press("1V");
+        EXPECT_FALSE(m.running);
+        EXPECT_TRUE(a_below("100000"))
+            << "the run stopped when the file failed, A " << m.reg[reg_a];
+    } else {
+        press("2↓");
+        EXPECT_EQ(tape_row(14), tape(std::string(20, ' ') + "2.00   ↓"));
+    }
+    EXPECT_EQ(pf.beeps, 1);
+    EXPECT_EQ(failing(), nullptr) << "the file is closed and left closed";
+    EXPECT_NE(other(), nullptr) << "the other file goes on";
+
+    // The machine goes on: the tape on the screen, a new run, and no beep more.
+    press("5↓");
+    EXPECT_EQ(tape_row(14), tape(std::string(20, ' ') + "5.00   ↓"));
+    if (!c.steps.empty()) {
+        step_limit = 40;
+        press("V");
+        EXPECT_FALSE(m.running);
+        EXPECT_EQ(m.error_code, 0);
+    }
+    EXPECT_EQ(pf.beeps, 1);
+    EXPECT_EQ(failing(), nullptr);
+    if (c.file == Which::trace) {
+        limit.reset();
+        EXPECT_NE(print_file().find(tape(std::string(20, ' ') + "5.00   ↓") + "\r\n"),
+                  std::string::npos);
+    }
+}
+
+// The trace written in a run's large blocks is on disk as soon as the run stops, without a
+// flush from outside.
+TEST(FilesWhenARunStops, TraceAndTapeAreOnDisk) {
+    HeadlessPlatform pf;
+    Machine m;
+    WorkFolder work;
+    work.enter("lumo_core");
+    write_machine_fixture(work.path());
+    start_up(m, pf);
+    for (std::size_t i = 0; i < printing_loop.size() - 1; ++i)
+        m.steps[i + 1] = utf8_to_cp437(printing_loop[i]);
+    m.steps[4] = "S";
+    m.reg[reg_m] = " 1";
+    dispatch_key_recovering(m, "V");
+    while (m.running) main_loop_pass(m);
+    std::string trace = file_bytes("lumodbg.prn"), tape_file = file_bytes("lumo.prn");
+    EXPECT_EQ(trace.size(), 3u * 96u) << "steps 2, 3 and 4";
+    EXPECT_EQ(trace.substr(trace.size() - 96, 11), "  4 --> S  ");
+    EXPECT_NE(tape_file.find("A\x04"), std::string::npos) << tape_file;
+    close_print_files(m);
+    work.leave();
+}
+
+}  // namespace
+}  // namespace lumo::testing
