@@ -1,5 +1,71 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer and runs each for the given seconds.
-# Usage: tools/run_fuzz.sh [seconds]
+# Builds the fuzz targets of tests/fuzz with clang and libFuzzer (build/fuzz) and runs each for
+# the given seconds, as many at once as there are processors, each from a copy of its seed
+# corpus (the committed corpus never grows here). Fails when any target finds a crash, a leak,
+# a timeout, an out-of-memory or undefined behaviour; what it found is kept in
+# build/fuzz/findings/<target>/ with the log.
+# Usage: tools/run_fuzz.sh [seconds] [target...]
+# FUZZ_BUILD names another build folder, FUZZ_FLAGS adds compiler flags to it (a local run
+# that steps over a known fault: FUZZ_FLAGS=-fno-sanitize=nonnull-attribute).
 set -euo pipefail
-echo "no fuzz targets yet"
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+build=${FUZZ_BUILD:-build/fuzz}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for dir in tests/fuzz/*/corpus; do targets+=("$(basename "$(dirname "$dir")")"); done
+fi
+
+export ASAN_OPTIONS=detect_leaks=0  # the build-time tools (pictures) are not under test
+cmake -S . -B "$build" -DLUMO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -g ${FUZZ_FLAGS:-}" >/dev/null
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumo_fuzz_run.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+run_one() {
+  local target=$1 dir="$work/$1"
+  mkdir -p "$dir/corpus" "$dir/found"
+  cp tests/fuzz/"$target"/corpus/* "$dir/corpus/"
+  local status=0
+  (cd "$dir" && nice -n 19 "$OLDPWD/$build/bin/fuzz_$target" -max_total_time="$seconds" \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/found/" \
+      "$dir/corpus" >"$dir/log" 2>&1) || status=$?
+  echo "$status" >"$dir/status"
+}
+
+# At most $jobs targets at a time.
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_one "$target" &
+done
+wait
+
+failed=0
+for target in "${targets[@]}"; do
+  dir="$work/$target"
+  status=$(cat "$dir/status")
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$dir/log" | tail -1 || true)
+  if [ "$status" -eq 0 ] && [ -z "$(ls -A "$dir/found")" ]; then
+    echo "fuzz_$target: ok, ${runs:-?} runs, ${cov:-no coverage line}"
+    continue
+  fi
+  failed=1
+  keep="$build/findings/$target"
+  mkdir -p "$keep"
+  cp "$dir/log" "$keep/log"
+  cp "$dir"/found/* "$keep/" 2>/dev/null || true
+  echo "fuzz_$target: FAILED (status $status); log and inputs in $keep:"
+  ls "$keep"
+  grep -E 'ERROR|SUMMARY|fuzz check failed|runtime error|Test unit written' "$dir/log" | head -20
+done
+exit "$failed"

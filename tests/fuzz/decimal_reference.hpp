@@ -17,7 +17,8 @@ inline std::string nat_strip(std::string s) {
     return n == std::string::npos ? "0" : s.substr(n);
 }
 
-inline int nat_cmp(const std::string& a, const std::string& b) {
+inline int nat_cmp(const std::string& x, const std::string& y) {
+    std::string a = nat_strip(x), b = nat_strip(y);  // zeros put in front to align scales
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     int c = a.compare(b);
     return c < 0 ? -1 : c > 0 ? 1 : 0;

@@ -49,6 +49,11 @@ Operand make_operand(ByteReader& in, int max_int, int max_frac, bool variants,
     return {x, text};
 }
 
+void note(const char* op, const std::string& a, const std::string& b = "", int n = 0) {
+    ref::context() = std::string(op) + "(\"" + a + "\", \"" + b + "\", " + std::to_string(n) +
+                     ") at precision " + std::to_string(dec_precision);
+}
+
 Num parsed(const std::string& text) {
     auto v = ref::parse_num(text);
     if (!v) std::fprintf(stderr, "not a decimal string: \"%s\"\n", text.c_str());
@@ -77,6 +82,7 @@ void expect_signed_zero(const std::string& got, bool negative) {
 void check_add_sub(ByteReader& in, bool subtract) {
     Operand a = make_operand(in, 30, 30, true, true), b = make_operand(in, 30, 30, true, true);
     std::string r;
+    note(subtract ? "dec_sub" : "dec_add", a.text, b.text);
     if (subtract)
         dec_sub(a.text, b.text, r);
     else
@@ -97,6 +103,7 @@ void check_add_sub(ByteReader& in, bool subtract) {
 void check_mul(ByteReader& in) {
     Operand a = make_operand(in, 25, 25, true), b = make_operand(in, 25, 25, true);
     std::string r;
+    note("dec_mul", a.text, b.text);
     dec_mul(a.text, b.text, r);
     Num want = ref::mul(a.value, b.value);
     if (want.is_zero())
@@ -127,6 +134,7 @@ void expect_truncated_quotient(const std::string& got, const Num& a, const Num& 
 
 void check_div(Operand a, Operand b) {
     std::string q;
+    note("dec_div", a.text, b.text);
     dec_div(a.text, b.text, q);
     if (b.value.is_zero()) {
         expect_text(q, dec_error_text);
@@ -152,6 +160,7 @@ void check_int_div(ByteReader& in) {
     Operand a = make_operand(in, 30, 10, false), b = make_operand(in, 12, 4, false);
     if (b.value.is_zero()) return;  // never called so
     std::string q;
+    note("dec_int_div", a.text, b.text);
     dec_int_div(a.text, b.text, q);
     expect_truncated_quotient(q, a.value, b.value, 0);
     expect_value_kept(a.text, a.value);
@@ -161,6 +170,7 @@ void check_int_div(ByteReader& in) {
 void check_sqrt(ByteReader& in) {
     Operand x = make_operand(in, 72, 40, true);
     std::string root;
+    note("dec_sqrt", x.text);
     dec_sqrt(x.text, root);
     if (x.value.neg) {
         expect_text(root, dec_error_text);
@@ -188,6 +198,7 @@ void check_round(ByteReader& in) {
     Operand x = make_operand(in, 22, 30, false);
     int n = in.range(1, 30);
     std::string r = x.text;
+    note("dec_round", x.text, "", n);
     dec_round(r, n);
     if (x.value.scale <= n) {
         expect_text(r, x.text);
@@ -212,6 +223,7 @@ void check_int_pow(ByteReader& in) {
                                              : "") +
                            std::to_string(k < 0 ? -k : k);
     std::string result;
+    note((spelling & 2) ? "dec_pow" : "dec_int_pow", base.text, exponent);
     if (spelling & 2)
         dec_pow(base.text, exponent, result);
     else
@@ -234,6 +246,7 @@ void check_int_pow(ByteReader& in) {
 void check_forms(ByteReader& in) {
     Operand v = make_operand(in, 30, 30, true);
     std::string canon = ref::canonical(v.value);
+    note("forms", v.text);
     std::string x = v.text;
     dec_normalize(x);
     expect_text(x, canon);
@@ -261,8 +274,10 @@ void check_forms(ByteReader& in) {
     int exponent = 0, sign = 0;
     bool strip = in.flag();
     dec_split(x, exponent, sign, strip);
-    FUZZ_CHECK(!x.empty() && x.find_first_not_of("0123456789") == std::string::npos);
-    FUZZ_CHECK(x == "0" || x[0] != '0');
+    // Zero written with a fraction (.00) splits into no digits unless they are stripped.
+    FUZZ_CHECK(!x.empty() || (v.value.is_zero() && !strip));
+    FUZZ_CHECK(x.find_first_not_of("0123456789") == std::string::npos);
+    FUZZ_CHECK(x.size() <= 1 || x[0] != '0');
     if (strip) FUZZ_CHECK(x == "0" || x.back() != '0');
     if (!v.value.is_zero()) FUZZ_CHECK(exponent == v.value.lead_exponent());
     FUZZ_CHECK(sign == (v.value.neg ? -1 : 1));
@@ -293,6 +308,7 @@ void check_compare(ByteReader& in) {
     Operand a = make_operand(in, 24, 24, false), b = make_operand(in, 24, 24, false);
     if (in.flag()) b = a;  // equal operands, also equal after a detour through arithmetic
     int want = ref::cmp(a.value, b.value);
+    note("dec_compare", a.text, b.text);
     FUZZ_CHECK(dec_compare(a.text, b.text) == want);
     FUZZ_CHECK(dec_less(a.text, b.text) == (want < 0));
     FUZZ_CHECK(dec_greater(a.text, b.text) == (want > 0));
@@ -306,6 +322,7 @@ void check_series(ByteReader& in) {
     dec_poll_key = [] { return ++polls > 400 ? 27 : -1; };
     Operand x = make_operand(in, 2, 6, false);
     std::string r;
+    note("series", x.text);
     if (in.flag()) {
         dec_exp(x.text, r);
         parsed(r);

@@ -12,11 +12,21 @@
 #include <filesystem>
 #include <string>
 
+namespace lumo::fuzz {
+// What the input is doing now (an operation and its operands), shown when a check fails.
+inline std::string& context() {
+    static std::string text;
+    return text;
+}
+}  // namespace lumo::fuzz
+
 // A failed property is a finding like a crash: abort, so that the input is saved.
 #define FUZZ_CHECK(cond)                                                                        \
     do {                                                                                        \
         if (!(cond)) {                                                                          \
             std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
+            if (!lumo::fuzz::context().empty())                                                 \
+                std::fprintf(stderr, "while: %s\n", lumo::fuzz::context().c_str());             \
             std::abort();                                                                       \
         }                                                                                       \
     } while (0)

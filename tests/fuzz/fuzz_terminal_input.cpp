@@ -97,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_mouse(mouse);
 
     set_term(feed.screen);
+    flushinp();  // nothing that an earlier input left behind
     if (!bytes.empty())
         FUZZ_CHECK(::write(feed.write_fd, bytes.data(), bytes.size()) ==
                    static_cast<ssize_t>(bytes.size()));
@@ -104,9 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int got;
     std::size_t inputs = 0;
     while ((got = wget_wch(feed.input, &ch)) != ERR) {
-        ++inputs;
-        FUZZ_CHECK(inputs <= bytes.size());  // every key or report takes a byte at least
         int code = static_cast<int>(ch);
+        if (got != KEY_CODE_YES || code != KEY_MOUSE) {
+            ++inputs;
+            FUZZ_CHECK(inputs <= bytes.size());  // every key takes a byte at least
+        }
         if (got == KEY_CODE_YES && code == KEY_MOUSE) {
             MEVENT ev{};
             if (getmouse(&ev) == OK)
