@@ -1,0 +1,138 @@
+// SIGTERM, SIGINT and SIGHUP end lumosim as the key O does, whatever it is doing: idle, running
+// a program, or showing a help page or the memory screen. Afterwards the terminal is back in
+// line mode on the normal screen, lumo.prn holds every line the tape printed, lumodbg.prn every
+// trace line (whole, although the trace is buffered while a program runs), and no lumo.$$$ is
+// left behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "tests/e2e/faults_support.hpp"
+
+namespace lumo::e2e {
+namespace {
+
+enum class Moment { idle, running, help, memory };
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    Moment when;
+};
+
+const SignalCase signal_cases[] = {
+    {"TermIdle", SIGTERM, Moment::idle},     {"IntIdle", SIGINT, Moment::idle},
+    {"HupIdle", SIGHUP, Moment::idle},       {"TermRunning", SIGTERM, Moment::running},
+    {"IntRunning", SIGINT, Moment::running}, {"HupRunning", SIGHUP, Moment::running},
+    {"TermOnHelp", SIGTERM, Moment::help},   {"IntOnHelp", SIGINT, Moment::help},
+    {"HupOnHelp", SIGHUP, Moment::help},     {"TermOnMemory", SIGTERM, Moment::memory},
+    {"IntOnMemory", SIGINT, Moment::memory}, {"HupOnMemory", SIGHUP, Moment::memory},
+};
+
+constexpr std::size_t trace_line_length = 94;
+
+// Counts whole lines (CR LF ended) and says whether anything follows the last one.
+std::size_t whole_lines(const std::string& text, bool& torn) {
+    std::size_t n = 0, at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) ++n;
+    torn = at != text.size();
+    return n;
+}
+
+// 1 + : one black operand line on the tape, in lumo.prn at once.
+void print_one_line(Session& s) {
+    s.click('1', [](const ScreenCells& c) { return tape_text(c, 14) == tape_line(" 1    "); });
+    s.click('+');
+}
+
+void open_help(Session& s) {
+    fs::path page = s.folder().machine() / "schermi" / "lumohlp1.bld";
+    s.click('\\', [&s, page](const ScreenCells& c) {
+        CellPos m = s.mouse();
+        return picture_differences(c, page, {{m.row, m.row, m.col, m.col}}).empty();
+    });
+}
+
+void open_memory_screen(Session& s) {
+    s.click('@',
+            [](const ScreenCells& c) { return c.text(24, 3, 22) == "Instruction Pointer : "; });
+}
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StopSignals : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
+    LUMO_E2E_REQUIRE_TMUX();
+    const SignalCase& c = GetParam();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    pid_t pid = lumosim_in(s.folder().machine());
+    ASSERT_GT(pid, 0);
+    std::string tty = terminal_of(pid);
+    ASSERT_EQ(tty.rfind("/dev/", 0), 0u) << tty;
+
+    std::size_t trace_before = 0;
+    ScreenCells last_seen = s.screen();
+    if (c.when == Moment::running) {
+        record_counting_loop(s);
+        run_counting_loop(s, 3);
+        bool torn = false;
+        trace_before = whole_lines(s.folder().read("lumodbg.prn"), torn);
+        last_seen = s.screen();
+    } else {
+        print_one_line(s);
+        last_seen = s.screen();
+        if (c.when == Moment::help) open_help(s);
+        if (c.when == Moment::memory) open_memory_screen(s);
+        if (c.when != Moment::idle) {
+            ASSERT_TRUE(s.folder().exists("lumo.$$$")) << "the screen was saved";
+        }
+    }
+    s.signal(c.signal);
+    PaneState st = s.wait_for_exit();
+
+    ASSERT_TRUE(st.exit_status.has_value());
+    EXPECT_EQ(*st.exit_status, 0);
+    EXPECT_FALSE(st.alternate_screen) << "the normal screen is back";
+    EXPECT_FALSE(st.mouse_reporting) << "the terminal no longer reports the mouse";
+    EXPECT_TRUE(st.cursor_visible) << "the cursor is shown again";
+    expect_line_mode(tty);
+    EXPECT_FALSE(s.folder().exists("lumo.$$$")) << "the screen save is gone";
+
+    std::string print_file = s.folder().read("lumo.prn");
+    bool torn = false;
+    whole_lines(print_file, torn);
+    EXPECT_FALSE(torn) << "lumo.prn ends with a whole line";
+    std::vector<std::string> printed = lines_of(print_file);
+    if (c.when != Moment::running) {
+        ASSERT_FALSE(printed.empty());
+        EXPECT_EQ(printed.back(), tape_text(last_seen, 14)) << "the line on the tape is printed";
+        return;
+    }
+    std::vector<long> values = printed_a_values(printed);
+    ASSERT_FALSE(values.empty());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(values[i], static_cast<long>(i + 1)) << "print line " << i + 1 << " of the run";
+    std::vector<long> shown = shown_a_values(last_seen);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GE(values.back(), shown.back()) << "every line on the tape is in lumo.prn";
+
+    std::string trace = s.folder().read("lumodbg.prn");
+    std::size_t trace_after = whole_lines(trace, torn);
+    EXPECT_FALSE(torn) << "the last trace line is whole";
+    EXPECT_GE(trace_after, trace_before);
+    // The jump lands after AV, so each pass traces +, A♦ and V: the k-th value is printed by
+    // the step of trace line 3 (k - 1) + 2.
+    EXPECT_GE(trace_after, 3 * (values.size() - 1) + 2) << "trace lines buffered at the signal";
+    for (const std::string& line : lines_of(trace))
+        ASSERT_EQ(line.size(), trace_line_length) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StopSignals, ::testing::ValuesIn(signal_cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace lumo::e2e
