@@ -1,0 +1,109 @@
+// What a run remembers from pass to pass to go fast must never show: the timer and the ready
+// light are drawn again when anything else has drawn over them, and a reference point moved
+// between two runs is found where it now stands.
+#include "core_fixture.hpp"
+#include "screen/screen.hpp"
+
+namespace lumo::testing {
+namespace {
+
+class RunPasses : public CoreTest {
+  protected:
+    // Passes of a started run, as the loop makes them.
+    void passes(int n) {
+        for (int i = 0; i < n && m.running; ++i) main_loop_pass(m);
+    }
+    // The screen as drawing the timer and the dim light afresh leaves it.
+    std::array<std::uint8_t, screen_bytes> drawn_afresh() {
+        auto saved = pf.video;
+        show_run_timer(m);
+        set_ready_light(m, false);
+        auto drawn = pf.video;
+        pf.video = saved;
+        return drawn;
+    }
+    void scribble(int row, int first_col, int last_col) {
+        for (int col = first_col; col <= last_col; ++col) pf.put_cell(row, col, 'X', 0x4F);
+    }
+};
+
+struct Scribble {
+    const char* name;
+    int row, first_col, last_col;
+};
+using lumo::testing::PrintTo;
+
+class DrawnOver : public RunPasses, public ::testing::WithParamInterface<Scribble> {};
+
+INSTANTIATE_TEST_SUITE_P(Fields, DrawnOver,
+                         ::testing::Values(Scribble{"timer_whole", 25, 60, 80},
+                                           Scribble{"timer_one_digit", 25, 75, 75},
+                                           Scribble{"ready_light", 14, 59, 66},
+                                           Scribble{"ready_light_last_cell", 14, 66, 66}),
+                         CaseName());
+
+TEST_P(DrawnOver, TheNextPassDrawsTheFieldAgain) {
+    const Scribble& s = GetParam();
+    program({"AV", "+", "", "V"});
+    m.reg[reg_m] = " 1";
+    dispatch_key_recovering(m, "V");
+    passes(9);
+    ASSERT_TRUE(m.running);
+    // Up to the empty step 3, which adds no time: the pass before drew the timer's value.
+    while (m.step_pointer != 3 || m.character_index != 1) main_loop_pass(m);
+    scribble(s.row, s.first_col, s.last_col);
+    passes(1);
+    EXPECT_EQ(pf.video, drawn_afresh());
+    EXPECT_EQ(pf.fg, 7);
+    EXPECT_EQ(pf.bg, 0);
+}
+
+TEST_F(RunPasses, AfterARunTheFieldsShowTheirValues) {
+    program({"AV", "+", "V"});
+    m.reg[reg_m] = " 1";
+    step_limit = 25;
+    press("V");
+    EXPECT_EQ(pf.video, drawn_afresh());
+    EXPECT_NE(m.run_timer, 0.0);
+}
+
+struct MovedReference {
+    const char* name;
+    std::vector<std::string> second_program;  // run by "S" from its last step, a "V"
+    std::string a_after;                      // after 22 steps of the second run
+    int error_code;
+};
+
+class ReferencesBetweenRuns : public CoreTest,
+                              public ::testing::WithParamInterface<MovedReference> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferencesBetweenRuns,
+    ::testing::Values(
+        // The first run found "AV" at step 2; now step 1 is the first "AV": 7 subtractions.
+        MovedReference{"moved_before", {"AV", "AV", "-", "V"}, "3.00", 0},
+        // Now at step 3: 11 subtractions.
+        MovedReference{"moved_after", {"+", "-", "AV", "-", "V"}, "-1.00", 0},
+        // After an empty step: never found.
+        MovedReference{"after_an_empty_step", {"+", "", "AV", "V"}, "10", 4}),
+    CaseName());
+
+TEST_P(ReferencesBetweenRuns, AreLookedForAgain) {
+    const MovedReference& c = GetParam();
+    program({"+", "AV", "+", "V"});
+    m.reg[reg_m] = " 1";
+    step_limit = 20;
+    press("V");
+    ASSERT_EQ(reg(reg_a), "10.00");
+    program(c.second_program);
+    m.step_pointer = static_cast<int>(c.second_program.size());
+    m.character_index = 1;
+    m.reg[reg_a] = "10";
+    step_limit = 22;
+    press("S");
+    EXPECT_EQ(m.error_code, c.error_code);
+    EXPECT_EQ(reg(reg_a), c.a_after);
+}
+
+}  // namespace
+}  // namespace lumo::testing
