@@ -16,10 +16,12 @@ constexpr std::size_t step_number_width = 3, step_width = 4, a_width = 25, m_wid
 constexpr std::size_t trace_line_length =
     step_number_width + 5 + step_width + 2 + a_width + m_width + r_width;
 
+// Blanks off both ends (plain loops: find_first_not_of looks for each character in turn).
 std::string_view trimmed(std::string_view text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t first = 0, end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.substr(first, end - first);
 }
 
 // The rules of right_align and left_align: trimmed, then a longer text keeps its last
@@ -46,7 +48,8 @@ char* put(char* out, std::string_view text) {
 
 // The line into `out` (at least trace_line_length bytes); returns its end.
 char* build_trace_line(Machine& m, char* out) {
-    std::string_view step = m.step_pointer == 0 ? "" : step_at(m, m.step_pointer);
+    std::string_view step;  // step 0 names no step
+    if (m.step_pointer != 0) step = step_at(m, m.step_pointer);
     char number[16];
     auto digits = std::to_chars(number, number + sizeof number, m.step_pointer).ptr;
     out = put_right(out, std::string_view(number, static_cast<std::size_t>(digits - number)),
