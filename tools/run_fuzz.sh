@@ -22,7 +22,7 @@ else
 fi
 
 export ASAN_OPTIONS=detect_leaks=0  # the build-time tools (pictures) are not under test
-cmake -S . -B "$build" -DLUMO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B "$build" -DLUMO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -g ${FUZZ_FLAGS:-}" >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 

@@ -347,9 +347,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
     ByteReader in(data, size);
     int op = in.range(0, 11);
-    // Division and roots are defined for any working precision; the program keeps 30.
+    // Division and roots are defined for any working precision; the program keeps 30, and
+    // the series cut their texts by characters, which only makes numbers at that precision.
     std::uint8_t p = in.byte();
-    dec_precision = p < 160 ? 30 : 1 + p % 40;
+    bool any_precision = op >= 3 && op <= 6;
+    dec_precision = p < 160 || !any_precision ? 30 : 1 + p % 40;
     const int precision = dec_precision;
     switch (op) {
         case 0:
