@@ -148,10 +148,14 @@ int main(int argc, char** argv) {
             kill(child, SIGHUP);
         }
         pollfd fds[2] = {{master, POLLIN, 0}, {in_open ? 0 : -1, POLLIN, 0}};
-        int ready = poll(fds, 2, 100);
+        int ready = poll(fds, 2, 20);
         if (ready < 0 && errno == EINTR) continue;
-        // The log is read while the program runs: written out at least every 0.1 s.
-        if (now_us() - flushed_us >= 100000) std::fflush(log), flushed_us = now_us();
+        // The log is read while the program runs: written out whenever the program pauses
+        // for 20 ms, and at least every 0.1 s.
+        if (ready == 0 || now_us() - flushed_us >= 100000) {
+            std::fflush(log);
+            flushed_us = now_us();
+        }
         if (ready == 0) continue;
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             ssize_t n = read(0, buf, sizeof buf);

@@ -226,7 +226,7 @@ class MeterLog:
                 if e[1] - last > 0.010:
                     break
                 last = e[1]
-            found.append((first - t, last - t))
+            found.append((first - t, last - t, data))
         return found
 
 
@@ -247,8 +247,8 @@ def proc_status(pid, key):
 class Calculator:
     """lumosim under pty_meter in tmux, in a fresh machine folder."""
 
-    def __init__(self, build, folder):
-        self.build, self.folder = build, folder
+    def __init__(self, build, folder, pin=()):
+        self.build, self.folder, self.pin = build, folder, list(pin)
         self.keys = KeyMap(folder.file("lumo.asc"))
         self.tmux = Tmux()
         self.log = MeterLog(folder.file("meter.log"))
@@ -257,7 +257,7 @@ class Calculator:
     def start(self):
         meter = os.path.join(self.build, "bin", "pty_meter")
         program = os.path.join(self.build, "bin", "lumosim")
-        self.tmux.start([meter, self.log.path, "--", program], self.folder.path)
+        self.tmux.start([meter, self.log.path, "--", *self.pin, program], self.folder.path)
         self.wait(lambda: self.log.read().pid is not None, 5, "pty_meter to start")
         self.wait(lambda: self.tmux.row_text(25)[59:65] == "Timer ", 10, "the machine")
         self.quiet()
@@ -316,10 +316,10 @@ class Calculator:
         self.tmux.close()
 
 
-def headless(build, folder, script_limit):
+def headless(build, folder, script_limit, pin=()):
     """lumokeys in the folder, running the card's program; returns the process."""
     script = f";{{pc 1}}{{enter}}1{{limit {script_limit}}}V"
-    return subprocess.Popen([os.path.join(build, "bin", "lumokeys")], cwd=folder.path,
+    return subprocess.Popen([*pin, os.path.join(build, "bin", "lumokeys")], cwd=folder.path,
                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, text=True), script
 
@@ -333,11 +333,11 @@ def steps_per_second(folder, seconds, warm=0.5):
     return (s2 - s1) / TRACE_LINE / (t2 - t1), t1, t2
 
 
-def measure_headless(build, source, name, seconds):
+def measure_headless(build, source, name, seconds, pin):
     setting, steps, regs, _ = PROGRAMS[name]
     folder = MachineFolder(source, setting, steps, regs)
     try:
-        proc, script = headless(build, folder, 10**12)
+        proc, script = headless(build, folder, 10**12, pin)
         proc.stdin.write(script)
         proc.stdin.close()
         rate, _, _ = steps_per_second(folder, seconds)
@@ -348,10 +348,10 @@ def measure_headless(build, source, name, seconds):
         folder.remove()
 
 
-def measure_terminal(build, source, name, seconds):
+def measure_terminal(build, source, name, seconds, pin):
     setting, steps, regs, _ = PROGRAMS[name]
     folder = MachineFolder(source, setting, steps, regs)
-    calc = Calculator(build, folder)
+    calc = Calculator(build, folder, pin)
     try:
         calc.start()
         calc.load_card_and_start()
@@ -367,14 +367,14 @@ def measure_terminal(build, source, name, seconds):
         folder.remove()
 
 
-def measure_idle(build, source, idle_s, motion_s):
+def measure_idle(build, source, idle_s, motion_s, pin):
     folder = MachineFolder(source, 2, ["AV", "+", "V"], {})
-    calc = Calculator(build, folder)
+    calc = Calculator(build, folder, pin)
     try:
         calc.start()
+        time.sleep(1.0)
         log = calc.log.read()
         first_byte, first_picture, picture_bytes, ready = log.first_picture()
-        time.sleep(1.0)
         c1, t1 = proc_cpu_seconds(calc.pid), time.monotonic()
         time.sleep(idle_s)
         c2, t2 = proc_cpu_seconds(calc.pid), time.monotonic()
@@ -404,7 +404,7 @@ def measure_idle(build, source, idle_s, motion_s):
         folder.remove()
 
 
-def measure_long_run(build, source, steps_wanted, on_terminal):
+def measure_long_run(build, source, steps_wanted, on_terminal, pin):
     """RSS sampled through a run of steps_wanted steps of the add loop (trace on disk)."""
     parent = os.environ.get("LUMO_BENCH_DISK", "/var/tmp")
     folder = MachineFolder(source, 2, ["AV", "+", "V"], {}, parent=parent)
@@ -412,12 +412,12 @@ def measure_long_run(build, source, steps_wanted, on_terminal):
     samples = []
     try:
         if on_terminal:
-            calc = Calculator(build, folder)
+            calc = Calculator(build, folder, pin)
             calc.start()
             calc.load_card_and_start()
             pid = calc.pid
         else:
-            proc, script = headless(build, folder, steps_wanted)
+            proc, script = headless(build, folder, steps_wanted, pin)
             proc.stdin.write(script)
             proc.stdin.close()
             pid = proc.pid
@@ -453,6 +453,9 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("build", nargs="?", default="build/release")
     ap.add_argument("--seconds", type=float, default=3.0, help="measured part of each run")
+    ap.add_argument("--reps", type=int, default=3, help="interleaved runs of each program")
+    ap.add_argument("--cpu", type=int, default=(os.cpu_count() or 1) - 1,
+                    help="the CPU both calculators are pinned to; -1 for none")
     ap.add_argument("--idle", type=float, default=30.0)
     ap.add_argument("--motion", type=float, default=15.0)
     ap.add_argument("--long-steps", type=int, default=10_000_000)
@@ -471,15 +474,26 @@ def main():
     print(f"# terminal: lumosim in tmux 80x25 under pty_meter, lumokeys beside it "
           f"({os.cpu_count()} CPUs, load {os.getloadavg()[0]:.1f})")
     latencies = []
+    pin = []
+    if args.cpu >= 0 and shutil.which("taskset"):
+        pin = ["taskset", "-c", str(args.cpu)]
     if "programs" in only:
+        print(f"steps/s: median of {args.reps} interleaved runs of {args.seconds:.0f} s, both "
+              f"programs pinned to CPU {args.cpu}" if pin else "steps/s, not pinned")
         print(f"{'program':10}{'lumokeys st/s':>15}{'lumosim st/s':>15}{'ratio':>8}"
               f"{'KB/s sent':>11}")
-        for name in PROGRAMS:
-            base = measure_headless(build, source, name, args.seconds)
-            term = measure_terminal(build, source, name, args.seconds)
-            latencies += term["latencies"]
-            print(f"{name:10}{base:15.0f}{term['rate']:15.0f}{term['rate'] / base:8.2f}"
-                  f"{term['bytes_per_s'] / 1000:11.1f}", flush=True)
+        runs = {name: [] for name in PROGRAMS}
+        for _ in range(args.reps):
+            for name in PROGRAMS:
+                base = measure_headless(build, source, name, args.seconds, pin)
+                term = measure_terminal(build, source, name, args.seconds, pin)
+                latencies += term["latencies"]
+                runs[name].append((base, term["rate"], term["rate"] / base,
+                                   term["bytes_per_s"]))
+        for name, r in runs.items():
+            base, rate, ratio, sent = (statistics.median(x[i] for x in r) for i in range(4))
+            print(f"{name:10}{base:15.0f}{rate:15.0f}{ratio:8.2f}{sent / 1000:11.1f}"
+                  f"   ratios {' '.join(f'{x[2]:.2f}' for x in r)}", flush=True)
         if latencies:
             first = sorted(x[0] for x in latencies)
             done = sorted(x[1] for x in latencies)
@@ -487,7 +501,7 @@ def main():
                   f"max {ms(first[-1])}; to the end of that output: median "
                   f"{ms(statistics.median(done))}, max {ms(done[-1])} ({len(first)} clicks)")
     if "idle" in only:
-        r = measure_idle(build, source, args.idle, args.motion)
+        r = measure_idle(build, source, args.idle, args.motion, pin)
         print(f"start-up: first byte {ms(r['first_byte'])}, first full picture "
               f"{ms(r['first_picture'])} ({r['first_burst_bytes']} bytes), timer and ready "
               f"light {ms(r['ready'])} (after the status line's 0.3 s pause)")
@@ -499,7 +513,7 @@ def main():
         print(f"peak memory (VmHWM) after start-up, idle and motion: {r['hwm_kb'] / 1024:.1f} MB")
     if "long" in only:
         on_terminal = not args.long_headless
-        r = measure_long_run(build, source, args.long_steps, on_terminal)
+        r = measure_long_run(build, source, args.long_steps, on_terminal, pin)
         rss = [s[2] for s in r["samples"][2:]] or [0]
         print(f"{r['steps']} steps in {'lumosim' if on_terminal else 'lumokeys'} "
               f"({r['seconds']:.1f} s): RSS {rss[0] / 1024:.2f} MB at the start, "

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -41,6 +42,9 @@ constexpr const char* motion_off = "\033[?1003l";
 constexpr int escape_delay_ms = 25;
 constexpr std::size_t key_buffer_limit = 256;
 constexpr int input_check_us = 1000;  // reads between polls of a busy program
+// A busy program calls read_key and present several times a step; the clock is looked at on
+// every few calls only, since reading it costs more than the rest of those calls.
+constexpr int busy_call_stride = 8;
 
 TerminalPlatform* live = nullptr;
 
@@ -94,11 +98,14 @@ struct TerminalPlatform::Screen {
     std::vector<bool> pair_ready = std::vector<bool>(258, false);
     Layout layout;
     Frame shown{};
+    std::array<std::uint8_t, screen_bytes> shown_video{};  // the screen memory of `shown`
+    int shown_mouse = -1;                                  // and its mouse cursor cell
     bool shown_valid = false;
     int cursor_shape = -1;
     Clock::time_point last_sent = Clock::now() - std::chrono::seconds(1);
     Clock::time_point last_check = Clock::now() - std::chrono::seconds(1);
     bool pending = false;
+    int reads_left = 0, presents_left = 0;  // busy calls until the clock is read again
     long frames = 0;
     std::deque<std::string> keys;
     long inputs = 0;  // keys and mouse reports read so far
@@ -313,22 +320,29 @@ void TerminalPlatform::flush(bool now) {
         return;
     }
     s.pending = false;
-    s.last_sent = Clock::now();
     if (!s.layout.fits) {
+        s.last_sent = Clock::now();
         if (!s.shown_valid) s.draw_small_message(), s.shown_valid = true;
         wnoutrefresh(stdscr);
         doupdate();
         return;
     }
-    Frame f = compose_frame(video, mouse.cursor_shown(), mouse.row(), mouse.col());
     bool changed = !s.shown_valid;
-    if (!s.shown_valid) {
-        for (int i = 0; i < frame_cells; ++i) s.draw_cell(i, f[i]);
-    } else {
-        for (int i : changed_cells(s.shown, f)) s.draw_cell(i, f[i]), changed = true;
+    // An idle machine looks a hundred times a second: the same screen memory and mouse cursor
+    // as last time need no frame built and compared.
+    int mouse_at = mouse.cursor_shown() ? mouse.row() * 100 + mouse.col() : -1;
+    if (!s.shown_valid || mouse_at != s.shown_mouse || video != s.shown_video) {
+        Frame f = compose_frame(video, mouse.cursor_shown(), mouse.row(), mouse.col());
+        if (!s.shown_valid) {
+            for (int i = 0; i < frame_cells; ++i) s.draw_cell(i, f[i]);
+        } else {
+            for (int i : changed_cells(s.shown, f)) s.draw_cell(i, f[i]), changed = true;
+        }
+        s.shown = f;
+        s.shown_video = video;
+        s.shown_mouse = mouse_at;
+        s.shown_valid = true;
     }
-    s.shown = f;
-    s.shown_valid = true;
     // The DOS cursor: hidden, an underline, or a tall block (the field editor's).
     int shape = !cursor_visible ? 0 : cursor_end - cursor_start >= 4 ? 2 : 1;
     bool reshaped = shape != s.cursor_shape;
@@ -340,7 +354,10 @@ void TerminalPlatform::flush(bool now) {
         if (y != s.cursor_y || x != s.cursor_x) s.cursor_y = y, s.cursor_x = x, changed = true;
         wmove(stdscr, y, x);
     }
+    // The interval counts from the last frame that went out: a look that found nothing new
+    // must not hold back the answer to the next click.
     if (!changed) return;
+    s.last_sent = Clock::now();
     wnoutrefresh(stdscr);
     doupdate();
     ++s.frames;
@@ -353,6 +370,11 @@ long TerminalPlatform::frames_sent() const {
 }
 
 void TerminalPlatform::present(bool now) {
+    if (!now && screen_ && --screen_->presents_left > 0) {
+        screen_->pending = true;  // sent by a later call or by the next wait
+        return;
+    }
+    if (screen_) screen_->presents_left = busy_call_stride;
     flush(now);
 }
 
@@ -363,8 +385,11 @@ std::string TerminalPlatform::read_key() {
     // long operations): look at the terminal once a millisecond at most, even when no key is
     // buffered, or the poll would cost more than the program's own work. ESC is still seen
     // within a millisecond.
-    if (seconds_since(s.last_check) * 1e6 >= input_check_us) pump(0);
-    if (s.pending) flush(false);
+    if (--s.reads_left <= 0) {
+        s.reads_left = busy_call_stride;
+        if (seconds_since(s.last_check) * 1e6 >= input_check_us) pump(0);
+        if (s.pending) flush(false);
+    }
     if (!is_open() || s.keys.empty()) return "";
     std::string k = s.keys.front();
     s.keys.pop_front();
@@ -400,7 +425,10 @@ void TerminalPlatform::wait_for_input(int max_ms) {
         int left = ms_until(deadline);
         pump(wait_slice_ms(left, s.pending, seconds_since(s.last_sent)));
         if (is_open() && s.pending) flush(false);
-        if (!is_open() || !s.keys.empty() || s.inputs != before || left == 0) break;
+        // Time up after the poll too: one more poll of 0 ms would only cost a system call.
+        if (!is_open() || !s.keys.empty() || s.inputs != before || left == 0 ||
+            ms_until(deadline) == 0)
+            break;
     }
 }
 
