@@ -22,6 +22,13 @@ class KeyDriver {
         pf_.refill = [this] { return refill(); };
     }
 
+    // A script that ends without shutting the machine down still leaves its files whole.
+    ~KeyDriver() {
+        if (!m_.ended) close_print_files(m_);
+    }
+    KeyDriver(const KeyDriver&) = delete;
+    KeyDriver& operator=(const KeyDriver&) = delete;
+
     void start() { start_up(m_, pf_); }
 
     void run() {
