@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,29 +24,43 @@ namespace {
 constexpr int lowest_setting = 0;
 constexpr int highest_setting = 15;
 
-// Up to `wanted` lines; a line ends at LF, and a CR before it is dropped.
+// A line of lumo.inf is a number or a switch text of a few characters: 1 KiB of each line is
+// kept and the rest skipped, so a damaged or huge file costs no more than that.
+constexpr std::size_t settings_line_limit = 1024;
+
+// A line as read, without the CR before its LF and cut to the limit.
+std::string finished_line(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > settings_line_limit) line.resize(settings_line_limit);
+    return line;
+}
+
+// Up to `wanted` lines; a line ends at LF, and a CR before it is dropped. Read a chunk at a
+// time, so that skipping the rest of a long line is quick.
 std::vector<std::string> first_lines(const std::string& file, std::size_t wanted) {
     std::vector<std::string> lines;
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return lines;
-    std::string line;
+    std::string line, chunk(64 * 1024, '\0');
     bool open_line = false;
-    int c;
-    while (lines.size() < wanted && (c = std::fgetc(f)) != EOF) {
-        open_line = true;
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
+    std::size_t got = 0;
+    while (lines.size() < wanted && (got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) {
+        for (std::size_t i = 0; i < got && lines.size() < wanted;) {
+            const char* from = chunk.data() + i;
+            const auto* end = static_cast<const char*>(std::memchr(from, '\n', got - i));
+            std::size_t span = end ? static_cast<std::size_t>(end - from) : got - i;
+            // One byte more than the limit, so that a CR right after it is still seen.
+            line.append(from, std::min(span, settings_line_limit + 1 - line.size()));
+            open_line = true;
+            i += span;
+            if (!end) continue;
+            lines.push_back(finished_line(line));
+            line.clear();
+            open_line = false;
+            ++i;
         }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        line.clear();
-        open_line = false;
     }
-    if (open_line && lines.size() < wanted) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
+    if (open_line && lines.size() < wanted) lines.push_back(finished_line(line));
     std::fclose(f);
     return lines;
 }
