@@ -1,8 +1,8 @@
 // SIGTERM, SIGINT and SIGHUP end lumosim as the key O does, whatever it is doing: idle, running
-// a program, or showing a help page or the memory screen. Afterwards the terminal is back in
-// line mode on the normal screen, lumo.prn holds every line the tape printed, lumodbg.prn every
-// trace line (whole, although the trace is buffered while a program runs), and no lumo.$$$ is
-// left behind.
+// a program, showing a help page or the memory screen, or asking for a card number. Afterwards the
+// terminal is back in line mode on the normal screen, lumo.prn holds every line the tape printed,
+// lumodbg.prn every trace line (whole, although the trace is buffered while a program runs), and no
+// lumo.$$$ is left behind.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,7 +12,7 @@
 namespace lumo::e2e {
 namespace {
 
-enum class Moment { idle, running, help, memory };
+enum class Moment { idle, running, help, memory, card_dialog };
 
 struct SignalCase {
     const char* name;
@@ -21,12 +21,20 @@ struct SignalCase {
 };
 
 const SignalCase signal_cases[] = {
-    {"TermIdle", SIGTERM, Moment::idle},     {"IntIdle", SIGINT, Moment::idle},
-    {"HupIdle", SIGHUP, Moment::idle},       {"TermRunning", SIGTERM, Moment::running},
-    {"IntRunning", SIGINT, Moment::running}, {"HupRunning", SIGHUP, Moment::running},
-    {"TermOnHelp", SIGTERM, Moment::help},   {"IntOnHelp", SIGINT, Moment::help},
-    {"HupOnHelp", SIGHUP, Moment::help},     {"TermOnMemory", SIGTERM, Moment::memory},
-    {"IntOnMemory", SIGINT, Moment::memory}, {"HupOnMemory", SIGHUP, Moment::memory},
+    {"TermIdle", SIGTERM, Moment::idle},
+    {"IntIdle", SIGINT, Moment::idle},
+    {"HupIdle", SIGHUP, Moment::idle},
+    {"TermRunning", SIGTERM, Moment::running},
+    {"IntRunning", SIGINT, Moment::running},
+    {"HupRunning", SIGHUP, Moment::running},
+    {"TermOnHelp", SIGTERM, Moment::help},
+    {"IntOnHelp", SIGINT, Moment::help},
+    {"HupOnHelp", SIGHUP, Moment::help},
+    {"TermOnMemory", SIGTERM, Moment::memory},
+    {"IntOnMemory", SIGINT, Moment::memory},
+    {"HupOnMemory", SIGHUP, Moment::memory},
+    {"TermOnCardDialog", SIGTERM, Moment::card_dialog},
+    {"HupOnCardDialog", SIGHUP, Moment::card_dialog},
 };
 
 constexpr std::size_t trace_line_length = 94;
@@ -62,6 +70,11 @@ void PrintTo(const SignalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The card dialog waits for the card number on the PC keyboard.
+void open_card_dialog(Session& s) {
+    s.click(';', [](const ScreenCells& c) { return c.text(16, 26, 12) == "Num. scheda:"; });
+}
+
 class StopSignals : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
@@ -87,6 +100,7 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
         last_seen = s.screen();
         if (c.when == Moment::help) open_help(s);
         if (c.when == Moment::memory) open_memory_screen(s);
+        if (c.when == Moment::card_dialog) open_card_dialog(s);
         if (c.when != Moment::idle) {
             ASSERT_TRUE(s.folder().exists("lumo.$$$")) << "the screen was saved";
         }
