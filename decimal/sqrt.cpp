@@ -30,9 +30,11 @@ u128 integer_sqrt(const U256& m) {
         double correction = to_double(d) / (2 * u128_to_double(r));
         if (c > 0) {
             r -= std::max<u128>(1, double_to_u128(std::ceil(correction)));
-        } else if (correction >= 1) {
+        } else if (correction >= 2) {
             r += double_to_u128(correction);
         } else {
+            // A correction below 2 may be a step below 1 rounded up in double: stepping by it
+            // would swing r between two neighbours for ever, so r + 1 is tested exactly.
             // r^2 < m: r + 1 is still not too large when m - r^2 >= 2r + 1.
             U256 t;
             t.w[0] = static_cast<u64>(r);
