@@ -32,6 +32,18 @@ void put_repeated(const fs::path& name, const std::string& unit, std::size_t siz
         out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), size - done)));
 }
 
+// `count` lines of `length` colons (copied to the output unchanged), a megabyte at a time.
+void put_long_lines(const fs::path& name, int count, std::size_t length) {
+    std::string block(megabyte, ':');
+    std::ofstream out(name, std::ios::binary);
+    for (int i = 0; i < count; ++i) {
+        for (std::size_t done = 0; done < length; done += block.size())
+            out.write(block.data(),
+                      static_cast<std::streamsize>(std::min(block.size(), length - done)));
+        out << "\r\n";
+    }
+}
+
 std::string random_bytes(std::size_t size) {
     std::mt19937 random(1965);
     std::string bytes(size, '\0');
@@ -111,7 +123,9 @@ TEST(BigTextFiles, HundredMegabytesAreReadToTheBoundsOnly) {
     EXPECT_TRUE(one.cut);
 }
 
-// Peak resident memory of one lumobas run in KiB, from the kernel's account of the child.
+// Peak resident memory of one lumobas run in KiB, from the kernel's account of the child. The
+// account starts with the test's own memory, which the child holds until its exec: the test
+// therefore makes its big files a megabyte at a time, so that its own memory stays as it was.
 long lumobas_peak_kib(const fs::path& folder, const std::string& answer) {
     int input[2];
     if (pipe(input) != 0) return -1;
@@ -148,9 +162,7 @@ const BigInput big_inputs[] = {
     {"ListingOfOneLineOfHundredMegabytes", "P.LST",
      [](const fs::path& f) { put_repeated(f, "x", 100 * megabyte); }},
     {"ListingOfTenMegabyteLines", "P.LST",
-     [](const fs::path& f) {
-         put_repeated(f, std::string(10 * megabyte - 2, ':') + "\r\n", 100 * megabyte);
-     }},
+     [](const fs::path& f) { put_long_lines(f, 10, 10 * megabyte); }},
     {"ListingOfRandomBytes", "P.LST",
      [](const fs::path& f) { put_repeated(f, random_bytes(megabyte), 100 * megabyte); }},
     {"ListingWithCarriageReturnsAlone", "P.LST",
