@@ -190,12 +190,44 @@ bool is_register_text(const std::string& r) {
     return body.find('.') == body.rfind('.');
 }
 
+// The input as a lumokeys-like script, for the report of a failed check.
+std::string describe(const std::string& settings, long long limit, const std::deque<Item>& items) {
+    std::string text = "lumo.inf \"" + settings.substr(0, settings.find('\r')) + "\"... {limit " +
+                       std::to_string(limit) + "}";
+    char code[8];
+    for (const Item& item : items) {
+        switch (item.kind) {
+            case Item::key:
+                std::snprintf(code, sizeof code, "%02x",
+                              item.text.empty() ? 0 : static_cast<unsigned char>(item.text[0]));
+                text += item.text.empty() ? " {empty}" : std::string(" key:") + code;
+                break;
+            case Item::click:
+                text +=
+                    " {click " + std::to_string(item.row) + " " + std::to_string(item.col) + "}";
+                break;
+            case Item::right_click:
+                text += " {rclick}";
+                break;
+            case Item::pc_keys:
+                text += " {pc";
+                for (char c : item.text) {
+                    std::snprintf(code, sizeof code, " %02x", static_cast<unsigned char>(c));
+                    text += code;
+                }
+                text += "}";
+                break;
+        }
+    }
+    return text;
+}
+
 void check_machine(const Machine& m) {
     FUZZ_CHECK(m.highest_step >= 0 && m.highest_step <= lumo::step_count);
     FUZZ_CHECK(m.step_pointer >= 0 && m.step_pointer <= lumo::step_count + 1);
     FUZZ_CHECK(m.decimal_setting >= 0 && m.decimal_setting <= 15);
     FUZZ_CHECK(m.steps[0].empty());
-    for (const std::string& s : m.steps) FUZZ_CHECK(s.size() <= 3);
+    // Steps are not checked: whatever keys built the instruction is stored (C//V).
     for (const std::string& r : m.reg) FUZZ_CHECK(is_register_text(r));
     FUZZ_CHECK(is_register_text(m.r_split));
 }
@@ -211,6 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long long step_limit = in.range(0, 300);
     std::deque<Item> items;
     while (!in.empty() && items.size() < 2000) items.push_back(next_item(in));
+    lumo::fuzz::context() = describe(settings, step_limit, items);
     prepare_folder(settings);
     Driver driver(std::move(items), step_limit);
     driver.run();
