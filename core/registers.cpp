@@ -1,7 +1,5 @@
 // What every instruction shares: the register its letter selects, results cut to the decimal
 // setting, the end of an instruction.
-#include <algorithm>
-
 #include "core/core.hpp"
 
 namespace lumo {
@@ -36,9 +34,7 @@ std::string* selected_register(Machine& m, const std::string& instruction) {
 
 std::string cut_to_setting(Machine& m, const std::string& value) {
     std::string copy = value;
-    std::string laid_out = number_layout(m, copy);
-    laid_out.erase(0, std::min(laid_out.find_first_not_of(' '), laid_out.size()));
-    return laid_out;
+    return unpadded_number_layout(m, copy);
 }
 
 void complete_instruction(Machine& m) {

@@ -71,24 +71,40 @@ void print_tape_line(Machine& m, const std::string& text) {
     put_on_tape(m, m.tape_line, false, ink_black);
 }
 
-std::string number_layout(Machine& m, std::string& number) {
+namespace {
+
+// The layout with or without the blanks that right-align it in its integer positions.
+std::string layout(Machine& m, std::string& number, bool padded) {
     dec_format(number);
     int d = m.decimal_setting;
     std::size_t integer_positions = d > 0 ? static_cast<std::size_t>(23 - d) : 24;
     auto point = number.find('.');
     std::size_t integer_length = std::min(point, number.size());
     if (integer_length > integer_positions) return "%";
+    std::size_t decimals = static_cast<std::size_t>(std::max(d, 0));
     std::string out;
-    out.reserve(integer_positions + 1 + static_cast<std::size_t>(std::max(d, 0)));
-    out.append(integer_positions - integer_length, ' ').append(number, 0, integer_length);
+    out.reserve((padded ? integer_positions : integer_length) + 1 + decimals);
+    if (padded) out.append(integer_positions - integer_length, ' ');
+    out.append(number, 0, integer_length);
     if (d > 0) {
         // The fraction is cut, never rounded, and filled with zeros.
-        std::size_t decimals = static_cast<std::size_t>(d);
         std::size_t have = point == std::string::npos ? 0 : number.size() - point - 1;
         out += '.';
         if (have > 0) out.append(number, point + 1, std::min(have, decimals));
         if (have < decimals) out.append(decimals - have, '0');
     }
+    return out;
+}
+
+}  // namespace
+
+std::string number_layout(Machine& m, std::string& number) {
+    return layout(m, number, true);
+}
+
+std::string unpadded_number_layout(Machine& m, std::string& number) {
+    std::string out = layout(m, number, false);
+    out.erase(0, std::min(out.find_first_not_of(' '), out.size()));
     return out;
 }
 
