@@ -31,18 +31,17 @@ std::vector<std::filesystem::path> inputs_of(const std::filesystem::path& where)
 }  // namespace
 
 int main(int argc, char** argv) {
-    int count = 0;
-    for (int i = 1; i < argc; ++i) {
-        for (const auto& file : inputs_of(argv[i])) {
-            std::ifstream in(file, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-            std::fprintf(stderr, "%s\n", file.c_str());
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                   bytes.size());
-            ++count;
-        }
+    // All named first, as absolute paths: a target may change the current folder.
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i)
+        for (const auto& file : inputs_of(std::filesystem::absolute(argv[i])))
+            files.push_back(file);
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::fprintf(stderr, "%s\n", file.c_str());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
-    std::fprintf(stderr, "%d inputs replayed\n", count);
-    return count > 0 ? 0 : 1;
+    std::fprintf(stderr, "%zu inputs replayed\n", files.size());
+    return files.empty() ? 1 : 0;
 }
