@@ -19,9 +19,11 @@ namespace {
 using lumo::Machine;
 
 // The first `wanted` lines: LF ends a line, a CR before it is dropped, a last line without
-// its end counts (lumo.inf drops a CR at its very end as well, the map keeps it).
+// its end counts (lumo.inf drops a CR at its very end as well, the map keeps it); `kept`
+// characters of each line are kept (lumo.inf keeps 1 KiB).
 std::vector<std::string> first_lines(const std::string& bytes, std::size_t wanted,
-                                     bool open_line_cr_dropped) {
+                                     bool open_line_cr_dropped,
+                                     std::size_t kept = std::string::npos) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size() && lines.size() < wanted) {
@@ -31,7 +33,7 @@ std::vector<std::string> first_lines(const std::string& bytes, std::size_t wante
         bool ended = end < bytes.size();
         if ((ended || open_line_cr_dropped) && !line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(line);
+        lines.push_back(line.substr(0, kept));
         start = end + 1;
     }
     return lines;
@@ -41,7 +43,7 @@ void check_settings(const std::filesystem::path& file, const std::string& bytes)
     Machine m;
     lumo::read_settings(m, file.string());
     FUZZ_CHECK(m.decimal_setting >= 0 && m.decimal_setting <= 15);
-    std::vector<std::string> lines = first_lines(bytes, 4, true);
+    std::vector<std::string> lines = first_lines(bytes, 4, true, 1024);
     const char* defaults[] = {"OFF", "OFF", "UNLOCK"};
     const std::string* texts[] = {&m.record_switch, &m.program_switch, &m.keyboard_lock};
     for (std::size_t i = 0; i < 3; ++i)
