@@ -103,9 +103,8 @@ TEST_P(FullDiskRun, StopsTheProgramAndTheTapeGoesOnOnTheScreen) {
     ASSERT_EQ(s.folder().read("lumodbg.prn").size(), 0u);
     ASSERT_TRUE(limit_file_size(pid, printed_before + GetParam().room));
 
-    s.click_quick(
-        'V', [](const ScreenCells& c) { return ready_light_is(c, ready_dim); },
-        "the program running");
+    // The run may be over before the screen is seen with the ready light dim.
+    run_counting_loop(s, 1);
     ScreenCells stopped = s.wait_for(
         "the program stopped by the file it cannot write",
         [](const ScreenCells& c) { return ready_light_is(c, ready_bright); },

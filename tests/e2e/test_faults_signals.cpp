@@ -47,6 +47,13 @@ std::size_t whole_lines(const std::string& text, bool& torn) {
     return n;
 }
 
+// The first line of the text whose length is not `length` (CR LF aside), or "".
+std::string line_not_of_length(const std::string& text, std::size_t length) {
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        if (end - at != length) return text.substr(at, end - at);
+    return "";
+}
+
 // 1 + : one black operand line on the tape, in lumo.prn at once.
 void print_one_line(Session& s) {
     s.click('1', [](const ScreenCells& c) { return tape_text(c, 14) == tape_line(" 1    "); });
@@ -87,13 +94,14 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
     std::string tty = terminal_of(pid);
     ASSERT_EQ(tty.rfind("/dev/", 0), 0u) << tty;
 
-    std::size_t trace_before = 0;
+    std::uintmax_t trace_before = 0;
     ScreenCells last_seen = s.screen();
     if (c.when == Moment::running) {
         record_counting_loop(s);
         run_counting_loop(s, 3);
-        bool torn = false;
-        trace_before = whole_lines(s.folder().read("lumodbg.prn"), torn);
+        // The trace's size on the disk now: what the signal must not lose (a run writes fast,
+        // so nothing slow stands between here and the signal).
+        trace_before = fs::file_size(s.folder().machine() / "lumodbg.prn");
         last_seen = s.screen();
     } else {
         print_one_line(s);
@@ -137,12 +145,11 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
     std::string trace = s.folder().read("lumodbg.prn");
     std::size_t trace_after = whole_lines(trace, torn);
     EXPECT_FALSE(torn) << "the last trace line is whole";
-    EXPECT_GE(trace_after, trace_before);
+    EXPECT_GE(trace.size(), trace_before);
     // The jump lands after AV, so each pass traces +, A♦ and V: the k-th value is printed by
     // the step of trace line 3 (k - 1) + 2.
     EXPECT_GE(trace_after, 3 * (values.size() - 1) + 2) << "trace lines buffered at the signal";
-    for (const std::string& line : lines_of(trace))
-        ASSERT_EQ(line.size(), trace_line_length) << line;
+    EXPECT_EQ(line_not_of_length(trace, trace_line_length), "") << "every trace line is whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopSignals, ::testing::ValuesIn(signal_cases),
