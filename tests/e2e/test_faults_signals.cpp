@@ -1,18 +1,23 @@
 // SIGTERM, SIGINT and SIGHUP end lumosim as the key O does, whatever it is doing: idle, running
-// a program, showing a help page or the memory screen, or asking for a card number. Afterwards the
+// a program, showing a help page or the memory screen, asking for a card number, or waiting for
+// the text editor. Afterwards the
 // terminal is back in line mode on the normal screen, lumo.prn holds every line the tape printed,
 // lumodbg.prn every trace line (whole, although the trace is buffered while a program runs), and no
 // lumo.$$$ is left behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "tests/e2e/faults_support.hpp"
 
 namespace lumo::e2e {
 namespace {
 
-enum class Moment { idle, running, help, memory, card_dialog };
+enum class Moment { idle, running, help, memory, card_dialog, editor };
 
 struct SignalCase {
     const char* name;
@@ -35,6 +40,8 @@ const SignalCase signal_cases[] = {
     {"HupOnMemory", SIGHUP, Moment::memory},
     {"TermOnCardDialog", SIGTERM, Moment::card_dialog},
     {"HupOnCardDialog", SIGHUP, Moment::card_dialog},
+    {"TermInTheEditor", SIGTERM, Moment::editor},
+    {"HupInTheEditor", SIGHUP, Moment::editor},
 };
 
 constexpr std::size_t trace_line_length = 94;
@@ -82,12 +89,36 @@ void open_card_dialog(Session& s) {
     s.click(';', [](const ScreenCells& c) { return c.text(16, 26, 12) == "Num. scheda:"; });
 }
 
+// A stand-in editor that says it runs and takes two seconds: the signal comes meanwhile, and
+// the machine ends once the editor has.
+fs::path write_slow_editor(MachineFolder& folder) {
+    fs::path editor = folder.root() / "editor.sh";
+    std::ofstream(editor) << "#!/bin/sh\ntouch '" << (folder.root() / "editing").string()
+                          << "'\nsleep 2\n";
+    fs::permissions(editor, fs::perms::owner_all);
+    return editor;
+}
+
+void start_the_editor(Session& s) {
+    CellPos at = s.keys().cell_of('$');
+    s.press(at);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(s.folder().root() / "editing") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    s.release(at);
+    ASSERT_TRUE(fs::exists(s.folder().root() / "editing")) << "the editor did not start";
+}
+
 class StopSignals : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
     LUMO_E2E_REQUIRE_TMUX();
     const SignalCase& c = GetParam();
-    Session s(Program::lumosim);
+    MachineFolder folder;
+    // The tmux server, and so the pane, takes the test's environment.
+    if (c.when == Moment::editor) ::setenv("VISUAL", write_slow_editor(folder).c_str(), 1);
+    Session s(Program::lumosim, folder);
     wait_for_machine(s);
     pid_t pid = lumosim_in(s.folder().machine());
     ASSERT_GT(pid, 0);
@@ -109,6 +140,7 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
         if (c.when == Moment::help) open_help(s);
         if (c.when == Moment::memory) open_memory_screen(s);
         if (c.when == Moment::card_dialog) open_card_dialog(s);
+        if (c.when == Moment::editor) start_the_editor(s);
         if (c.when != Moment::idle) {
             ASSERT_TRUE(s.folder().exists("lumo.$$$")) << "the screen was saved";
         }
