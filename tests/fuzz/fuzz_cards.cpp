@@ -1,6 +1,7 @@
 // Card reading: any bytes as schede/lumocard.000, read as a full or a half card into a
 // machine with any highest step and marker. The machine afterwards must be what the reading
 // rules make of those bytes, worked out again here the plain way.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,14 +18,15 @@ namespace {
 using lumo::Machine;
 
 // The card's lines: LF ends a line, a CR before it is dropped, a last line without its end
-// counts.
+// counts; 4 KiB of a line are kept (far more than a register's text), the rest skipped.
 std::vector<std::string> card_lines(const std::string& bytes) {
+    constexpr std::size_t kept = 4096;
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
+        std::string line = bytes.substr(start, std::min(end - start, kept));
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
         start = end + 1;

@@ -1,9 +1,12 @@
-// The translator: any lumo.tbl and any listing, each line prepared as lumobas prepares it,
+// The translator: any lumo.tbl and any listing, read back from files by the translator's
+// bounded reader, each line prepared as lumobas prepares it,
 // through convert_constants and translate_line. Every listing line gives one output line:
 // itself when it begins with ":", the replacement of the first table line with its key, or
 // the not-found text with its number on the screen, inside the screen.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,13 +101,62 @@ void check_translation(std::vector<std::string> table, std::vector<std::string> 
     if (i <= static_cast<int>(listing.size())) FUZZ_CHECK(t.error_count == 18 * 19);
 }
 
+// The lines read_text_lines must give for a file's bytes: LF ends a line, a CR before it is
+// dropped, a last line without its end counts; 1 KiB of a line and 8192 lines are kept, and
+// `cut` says whether anything was left out.
+std::vector<std::string> lines_within_bounds(const std::string& bytes, bool& cut) {
+    std::vector<std::string> lines;
+    cut = false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        if (lines.size() == lumo::max_text_lines) {
+            cut = true;
+            break;
+        }
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line =
+            bytes.substr(start, std::min(end - start, lumo::max_text_line_bytes + 1));
+        if (end - start > lumo::max_text_line_bytes + 1) cut = true;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > lumo::max_text_line_bytes)
+            line.resize(lumo::max_text_line_bytes), cut = true;
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A file of these bytes read back by the translator's reader.
+std::vector<std::string> read_back(const char* name, const std::string& bytes) {
+    static const std::filesystem::path folder = lumo::fuzz::work_folder("lumo_fuzz_translator");
+    std::filesystem::path file = folder / name;
+    lumo::fuzz::write_bytes(file, bytes);
+    bool cut = false, expected_cut = false;
+    auto lines = lumo::read_text_lines(file.string(), &cut);
+    FUZZ_CHECK(lines.has_value());
+    FUZZ_CHECK(*lines == lines_within_bounds(bytes, expected_cut));
+    FUZZ_CHECK(cut == expected_cut);
+    return *lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lumo::fuzz::ByteReader in(data, size);
+    std::uint8_t repeat = in.byte();
     std::size_t table_size = static_cast<std::size_t>(in.range(0, 65535));
-    std::vector<std::string> table = lumo::split_text_lines(in.take(table_size));
-    std::vector<std::string> lines = lumo::split_text_lines(in.rest());
+    std::string table_bytes = in.take(table_size), listing_bytes = in.rest();
+    // Now and then a long file made of the listing repeated, for the bounds of the reader.
+    if (repeat >= 240 && !listing_bytes.empty()) {
+        std::string big;
+        for (int i = 0; i < 64 * (repeat - 239) && big.size() < 4 * 1024 * 1024; ++i)
+            big += listing_bytes;
+        read_back("big.lst", big);
+        return 0;
+    }
+    std::vector<std::string> table = read_back("lumo.tbl", table_bytes);
+    std::vector<std::string> lines = read_back("listing.lst", listing_bytes);
     if (!lines.empty()) lumo::drop_utf8_mark(lines.front());
     std::vector<std::string> listing;
     for (const std::string& line : lines)

@@ -36,13 +36,15 @@ seed("settings", "lumo.asc", b"\x01" + (machine / "lumo.asc").read_bytes())
 seed("settings", "lumo.asc.short", b"\x01" + b" " * 60 + b";" * 15 + b"\r\nVVVVV  WWWWW\r")
 seed("settings", "number", b"\x02  12.5000001x")
 
-# Translator: table length (two bytes), the table, the listing.
+# Translator: repeat (240 or more: only the listing, repeated, read back), table length (two
+# bytes), the table, the listing.
 table = (root / "data/lumo.tbl").read_bytes()
 samples = root / "tests/translator/samples"
 for name in ("constants.lst", "sum_loop.lst", "square_root.lst", "binary_fractions.lst"):
-    seed("translator", name, two(len(table)) + table + (samples / name).read_bytes())
-seed("translator", "small_table", two(30) + b"+      K# = 0: GOSUB SOMMA\r\n\r\n" +
+    seed("translator", name, b"\0" + two(len(table)) + table + (samples / name).read_bytes())
+seed("translator", "small_table", b"\0" + two(30) + b"+      K# = 0: GOSUB SOMMA\r\n\r\n" +
      b"+\r\nA/\x18\r\nR/\x18\r\nD+\r\n# a comment\r\nZZ ' note\r\n")
+seed("translator", "long_listing", b"\xff" + two(0) + b"S\n" * 9 + b"x" * 1030 + b"\r\n")
 
 # Decimal: operation (0 to 11), precision byte (below 160 keeps 30), then the operands.
 rng = random.Random(1)
