@@ -8,6 +8,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 constexpr std::size_t line_limit = 1024;
 
 using namespace std::string_literals;

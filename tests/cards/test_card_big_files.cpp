@@ -11,6 +11,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 constexpr std::size_t megabyte = 1024 * 1024;
 constexpr std::size_t card_line_limit = 4096;
 

@@ -11,6 +11,8 @@
 namespace lumo::testing {
 namespace {
 
+using lumo::testing::PrintTo;
+
 namespace fs = std::filesystem;
 
 const std::string victim_text = "the user's own file\n";

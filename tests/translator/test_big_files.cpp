@@ -171,6 +171,10 @@ const BigInput big_inputs[] = {
      [](const fs::path& f) { put_repeated(f, "A+     K# = 2\r\n", 100 * megabyte); }},
 };
 
+void PrintTo(const BigInput& b, std::ostream* os) {
+    *os << b.name;
+}
+
 class BigInputs : public ::testing::TestWithParam<BigInput> {
   protected:
     test::TempFolder dir;
