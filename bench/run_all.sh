@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Runs every benchmark of a release build folder, one after the other so they do not compete.
+# Runs every benchmark of a release build folder, one after the other so they do not compete:
+# the bench_* programs, then the calculator in a real terminal (terminal_bench.py: lumosim in
+# tmux beside lumokeys). TERMINAL_BENCH_ARGS passes options to the latter (--reps 1 ...).
 # Usage: bench/run_all.sh build/release
 set -euo pipefail
 build="${1:-build/release}"
+here="$(cd "$(dirname "$0")" && pwd)"
 for b in "$build"/bin/bench_*; do
-  [ -x "$b" ] && "$b"
+  if [ -x "$b" ]; then "$b"; fi
 done
+if command -v tmux >/dev/null && command -v python3 >/dev/null; then
+  # shellcheck disable=SC2086
+  python3 "$here/terminal_bench.py" "$build" ${TERMINAL_BENCH_ARGS:-}
+else
+  echo "terminal_bench: skipped, it needs tmux and python3"
+fi

@@ -393,8 +393,13 @@ def measure_idle(build, source, idle_s, motion_s, pin):
         c4, t4 = proc_cpu_seconds(calc.pid), time.monotonic()
         log.read()
         motion_bytes = sum(e[2] for e in log.outs(log.log_time(t3), log.log_time(t4)))
+        # Clicks on an idle machine not pinned to a CPU: digits, then L clears them.
+        clicks_from = len(calc.log.read().click_latencies())
+        for key in "123L123L":
+            calc.click(key)
+        clicks = calc.log.read().click_latencies()[clicks_from:]
         hwm = proc_status(calc.pid, "VmHWM")
-        return {"first_byte": first_byte, "first_picture": first_picture, "ready": ready,
+        return {"clicks": clicks,"first_byte": first_byte, "first_picture": first_picture, "ready": ready,
                 "first_burst_bytes": picture_bytes,
                 "idle_cpu": (c2 - c1) / (t2 - t1), "idle_bytes_per_s": idle_bytes / (t2 - t1),
                 "motion_cpu": (c4 - c3) / (t4 - t3), "motion_reports_per_s": reports / (t4 - t3),
@@ -449,6 +454,16 @@ def ms(seconds):
     return f"{seconds * 1000:.1f} ms"
 
 
+def print_latencies(what, latencies):
+    if not latencies:
+        return
+    first = sorted(x[0] for x in latencies)
+    done = sorted(x[1] for x in latencies)
+    print(f"{what}: click to first byte median {ms(statistics.median(first))}, "
+          f"max {ms(first[-1])}; to the end of that output median "
+          f"{ms(statistics.median(done))}, max {ms(done[-1])} ({len(first)} clicks)")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("build", nargs="?", default="build/release")
@@ -494,14 +509,9 @@ def main():
             base, rate, ratio, sent = (statistics.median(x[i] for x in r) for i in range(4))
             print(f"{name:10}{base:15.0f}{rate:15.0f}{ratio:8.2f}{sent / 1000:11.1f}"
                   f"   ratios {' '.join(f'{x[2]:.2f}' for x in r)}", flush=True)
-        if latencies:
-            first = sorted(x[0] for x in latencies)
-            done = sorted(x[1] for x in latencies)
-            print(f"click to first byte: median {ms(statistics.median(first))}, "
-                  f"max {ms(first[-1])}; to the end of that output: median "
-                  f"{ms(statistics.median(done))}, max {ms(done[-1])} ({len(first)} clicks)")
+        print_latencies("clicks while loading and starting, pinned", latencies)
     if "idle" in only:
-        r = measure_idle(build, source, args.idle, args.motion, pin)
+        r = measure_idle(build, source, args.idle, args.motion, [])
         print(f"start-up: first byte {ms(r['first_byte'])}, first full picture "
               f"{ms(r['first_picture'])} ({r['first_burst_bytes']} bytes), timer and ready "
               f"light {ms(r['ready'])} (after the status line's 0.3 s pause)")
@@ -510,6 +520,7 @@ def main():
         print(f"mouse moving ({r['motion_reports_per_s']:.0f} reports/s, {args.motion:.0f} s): "
               f"CPU {r['motion_cpu'] * 100:.2f}% of a core, "
               f"{r['motion_bytes_per_s'] / 1000:.1f} KB/s sent")
+        print_latencies("clicks on the idle machine, not pinned", r["clicks"])
         print(f"peak memory (VmHWM) after start-up, idle and motion: {r['hwm_kb'] / 1024:.1f} MB")
     if "long" in only:
         on_terminal = not args.long_headless
