@@ -182,7 +182,10 @@ void prepare_folder(const std::string& settings) {
     lumo::fuzz::write_bytes(folder / "lumo.inf", settings);
 }
 
+// A decimal string, with a leading blank as a keyed number has it, or "%", the result that
+// does not fit the layout.
 bool is_register_text(const std::string& r) {
+    if (r == "%") return true;
     std::size_t at = r.rfind(' ', 0) == 0 ? 1 : 0;
     if (at < r.size() && r[at] == '-') ++at;
     std::string body = r.substr(at);
@@ -228,7 +231,12 @@ void check_machine(const Machine& m) {
     FUZZ_CHECK(m.decimal_setting >= 0 && m.decimal_setting <= 15);
     FUZZ_CHECK(m.steps[0].empty());
     // Steps are not checked: whatever keys built the instruction is stored (C//V).
-    for (const std::string& r : m.reg) FUZZ_CHECK(is_register_text(r));
+    for (std::size_t i = 0; i < m.reg.size(); ++i) {
+        if (!is_register_text(m.reg[i]))
+            std::fprintf(stderr, "register %s holds \"%s\"\n", lumo::register_names[i],
+                         m.reg[i].c_str());
+        FUZZ_CHECK(is_register_text(m.reg[i]));
+    }
     FUZZ_CHECK(is_register_text(m.r_split));
 }
 
