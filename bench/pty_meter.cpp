@@ -160,9 +160,11 @@ int main(int argc, char** argv) {
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             ssize_t n = read(0, buf, sizeof buf);
             if (n > 0) {
+                // Timed before it is passed on: the answer cannot come earlier than that.
+                long long t = now_us();
                 auto size = static_cast<std::size_t>(n);
                 write_all(master, buf, size);
-                std::fprintf(log, "in %lld %zu %s\n", now_us(), size, hex(buf, size).c_str());
+                std::fprintf(log, "in %lld %zu %s\n", t, size, hex(buf, size).c_str());
                 std::fflush(log);
             } else if (n == 0 || errno != EINTR) {
                 in_open = false;

@@ -411,7 +411,8 @@ def measure_idle(build, source, idle_s, motion_s, pin):
 
 def measure_long_run(build, source, steps_wanted, on_terminal, pin):
     """RSS sampled through a run of steps_wanted steps of the add loop (trace on disk)."""
-    parent = os.environ.get("LUMO_BENCH_DISK", "/var/tmp")
+    parent = os.environ.get("LUMO_BENCH_DISK") or ("/var/tmp" if os.path.isdir("/var/tmp")
+                                                    else None)
     folder = MachineFolder(source, 2, ["AV", "+", "V"], {}, parent=parent)
     calc = proc = None
     samples = []

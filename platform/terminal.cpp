@@ -114,9 +114,18 @@ struct TerminalPlatform::Screen {
     std::string cursor_style;  // DECSCUSR-like "Ss" of the terminal description, if any
     int cursor_y = -1, cursor_x = -1;
 
+    // The curses attributes and colour pair of each VGA attribute, once the colours are set.
+    struct CellLook {
+        attr_t attrs = 0;
+        int pair = 0;
+        bool ready = false;
+    };
+    std::array<CellLook, 256> looks{};
+
     void start_colours();
     void start_mouse();
     int pair_for(std::uint8_t attr);
+    const CellLook& look_for(std::uint8_t attr);
     void draw_cell(int index, std::uint16_t cell);
     void draw_small_message();
     void resize();
@@ -161,17 +170,27 @@ int TerminalPlatform::Screen::pair_for(std::uint8_t attr) {
     return pair;
 }
 
+const TerminalPlatform::Screen::CellLook& TerminalPlatform::Screen::look_for(std::uint8_t attr) {
+    CellLook& look = looks[attr];
+    if (!look.ready) {
+        // Worked out once per attribute: the nearest terminal colour is a search.
+        CellStyle s = style_for(attr, mode, colors);
+        look.attrs = A_NORMAL;
+        if (s.bold) look.attrs |= A_BOLD;
+        if (s.reverse) look.attrs |= A_REVERSE;
+        look.pair = pair_for(attr);
+        look.ready = true;
+    }
+    return look;
+}
+
 void TerminalPlatform::Screen::draw_cell(int index, std::uint16_t cell) {
     auto ch = static_cast<std::uint8_t>(cell & 0xFF);
-    auto attr = static_cast<std::uint8_t>(cell >> 8);
-    CellStyle s = style_for(attr, mode, colors);
-    attr_t a = A_NORMAL;
-    if (s.bold) a |= A_BOLD;
-    if (s.reverse) a |= A_REVERSE;
-    int pair = pair_for(attr);
+    const CellLook& look = look_for(static_cast<std::uint8_t>(cell >> 8));
+    int pair = look.pair;
     wchar_t text[2] = {static_cast<wchar_t>(cp437_code_point(ch)), 0};
     cchar_t cc;
-    setcchar(&cc, text, a, 0, &pair);
+    setcchar(&cc, text, look.attrs, 0, &pair);
     mvwadd_wch(stdscr, layout.top + index / screen_cols, layout.left + index % screen_cols, &cc);
 }
 
