@@ -3,7 +3,9 @@
 // the tape still shown on the screen.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "core_fixture.hpp"
@@ -150,6 +152,25 @@ TEST(FilesWhenARunStops, TraceAndTapeAreOnDisk) {
     EXPECT_NE(tape_file.find("A\x04"), std::string::npos) << tape_file;
     close_print_files(m);
     work.leave();
+}
+
+// lumokeys under a file-size limit: the trace's write fails (EFBIG) instead of the signal
+// ending the program, and the run stops with one beep.
+TEST(FilesOfLumokeys, AFileSizeLimitStopsTheRunNotTheProgram) {
+    TempFolder folder("lumo_keys");
+    write_machine_fixture(folder.path());
+    put_file(folder.path() / "script.txt", "rAV+Vr1{limit 100000}V{state}");
+    // The shell's ulimit counts blocks of 512 bytes: 32 KiB, less than one block of trace.
+    std::string command = "cd '" + folder.path().string() +
+                          "' && ulimit -f 64 && '" LUMO_BIN_DIR
+                          "/lumokeys' < script.txt > out.txt 2> err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << file_bytes(folder.path() / "err.txt");
+    std::string state = file_bytes(folder.path() / "out.txt");
+    EXPECT_NE(state.find("\"beeps\":1"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"running\":false"), std::string::npos) << state;
+    EXPECT_LE(fs::file_size(folder.path() / "lumodbg.prn"), 32u * 1024u);
 }
 
 }  // namespace
