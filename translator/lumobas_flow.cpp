@@ -19,6 +19,14 @@ const char* const tail_file = "lumolib.002";
 
 enum class Attempt { done, failed, ask_again };
 
+// Reads a whole file, or names it in `too_long` when the reading bounds left part of it out.
+std::optional<std::vector<std::string>> read_whole(const std::string& path, std::string& too_long) {
+    bool cut = false;
+    auto lines = read_text_lines(path, &cut);
+    if (lines && cut) too_long = path;
+    return lines;
+}
+
 void copy_lines(const std::vector<std::string>& lines, std::ostream& out) {
     for (const std::string& line : lines) write_line(out, line);
 }
@@ -32,22 +40,27 @@ void blank_results(ScreenSink& screen) {
 
 // The machine writes its folders with "\" (schede\lumocard.001): a typed name that is no
 // file as it stands is tried with "/" there, and then names the output as well.
-std::optional<std::vector<std::string>> read_listing(std::string& name) {
-    auto lines = read_text_lines(name);
+std::optional<std::vector<std::string>> read_listing(std::string& name, std::string& too_long) {
+    auto lines = read_whole(name, too_long);
     if (lines || name.find('\\') == std::string::npos) return lines;
     std::string here = name;
     std::replace(here.begin(), here.end(), '\\', '/');
-    lines = read_text_lines(here);
+    lines = read_whole(here, too_long);
     if (lines) name = here;
     return lines;
 }
 
 // One answer to the question: translate the listing, or say which file is missing.
-Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, ScreenSink& screen) {
-    auto lines = read_listing(name);
+Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, ScreenSink& screen,
+                          std::string& too_long) {
+    auto lines = read_listing(name, too_long);
     if (!lines) {
         screen.file_not_found();
         return Attempt::ask_again;
+    }
+    if (!too_long.empty()) {  // nothing is written from a listing read in part
+        screen.fail();
+        return Attempt::failed;
     }
     t.listing.clear();
     if (!lines->empty()) drop_utf8_mark(lines->front());
@@ -69,11 +82,16 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
         screen.fail();
         return Attempt::failed;
     }
-    auto head = read_text_lines(head_file);
+    auto head = read_whole(head_file, too_long);
     if (!head) {
         out.close();
         screen.file_not_found();
         return Attempt::ask_again;
+    }
+    if (!too_long.empty()) {
+        out.close();
+        screen.fail();
+        return Attempt::failed;
     }
     copy_lines(*head, out);
     write_line(out, "");
@@ -91,11 +109,16 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
         }
     }
     write_line(out, "");
-    auto tail = read_text_lines(tail_file);
+    auto tail = read_whole(tail_file, too_long);
     if (!tail) {
         out.close();
         screen.file_not_found();
         return Attempt::ask_again;
+    }
+    if (!too_long.empty()) {
+        out.close();
+        screen.fail();
+        return Attempt::failed;
     }
     copy_lines(*tail, out);
     out.close();
@@ -109,14 +132,20 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
 
 }  // namespace
 
-LumobasEnd run_lumobas(ScreenSink& screen) {
+LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long) {
     Translation t;
     DigitSlots slots;  // kept from one constant to the next for the whole run
-    if (auto table = read_text_lines(table_file)) {
+    std::string cut_file;
+    if (auto table = read_whole(table_file, cut_file)) {
         t.table = std::move(*table);
         screen.draw_screen();
     } else {
         screen.file_not_found();
+    }
+    if (!cut_file.empty()) {  // a table read in part would leave steps unmatched for no reason
+        screen.fail();
+        if (too_long) *too_long = cut_file;
+        return LumobasEnd::screen_cleared;
     }
     for (;;) {
         std::string name = screen.ask("Nome del file da tradurre");
@@ -124,10 +153,11 @@ LumobasEnd run_lumobas(ScreenSink& screen) {
             screen.clear();
             return LumobasEnd::screen_cleared;
         }
-        switch (translate_listing(name, t, slots, screen)) {
+        switch (translate_listing(name, t, slots, screen, cut_file)) {
             case Attempt::done:
                 return LumobasEnd::screen_kept;
             case Attempt::failed:
+                if (too_long) *too_long = cut_file;
                 return LumobasEnd::screen_cleared;
             case Attempt::ask_again:
                 break;

@@ -4,6 +4,8 @@
 // All files are taken from the current folder; the typed name is a path relative to it.
 #pragma once
 
+#include <string>
+
 #include "translator/screen_sink.hpp"
 
 namespace lumo {
@@ -12,6 +14,9 @@ namespace lumo {
 // results of a translation left on it.
 enum class LumobasEnd { screen_cleared, screen_kept };
 
-LumobasEnd run_lumobas(ScreenSink& screen);
+// A file read only in part (longer than the reading bounds of text_files.hpp) would give a
+// translation with lines missing: the run then ends as a failure and `too_long`, when given,
+// receives the file's name, for a message once the screen is gone.
+LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long = nullptr);
 
 }  // namespace lumo

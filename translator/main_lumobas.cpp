@@ -9,9 +9,11 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
+#include "translator/text_files.hpp"
 
 #ifdef LUMOBAS_TERMINAL
 #include "platform/cp437.hpp"
@@ -33,7 +35,7 @@ void write_screen_rows(const lumo::Platform& p) {
     }
 }
 
-bool run_on_terminal() {
+bool run_on_terminal(std::string& too_long) {
     std::optional<lumo::TerminalPlatform> terminal;
     try {
         terminal.emplace();
@@ -44,7 +46,7 @@ bool run_on_terminal() {
     lumo::PlatformSink screen(*terminal);
     lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
     try {
-        end = lumo::run_lumobas(screen);
+        end = lumo::run_lumobas(screen, &too_long);
     } catch (const Interrupted&) {
     }
     terminal->close();
@@ -55,16 +57,28 @@ bool run_on_terminal() {
 }  // namespace
 #endif
 
+// Said after the screen has gone, since the failure itself only beeps and clears it.
+static void name_file_too_long(const std::string& file) {
+    if (file.empty()) return;
+    std::cerr << "lumobas: " << file << " is longer than lumobas reads (" << lumo::max_text_lines
+              << " lines of " << lumo::max_text_line_bytes << " bytes): nothing was translated\n";
+}
+
 int main() {
     // The exit status is 0 whatever happens; an unexpected failure is at least named. A
     // reader of the screen lines that went away leaves the translation to finish unseen.
     std::signal(SIGPIPE, SIG_IGN);
+    std::string too_long;
     try {
 #ifdef LUMOBAS_TERMINAL
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal()) return 0;
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(too_long)) {
+            name_file_too_long(too_long);
+            return 0;
+        }
 #endif
         lumo::PlainSink screen(std::cin, std::cout);
-        lumo::run_lumobas(screen);
+        lumo::run_lumobas(screen, &too_long);
+        name_file_too_long(too_long);
     } catch (const std::exception& e) {
         std::cerr << "lumobas: " << e.what() << '\n';
     }
