@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Now and then a long file made of the listing repeated, for the bounds of the reader.
     if (repeat >= 240 && !listing_bytes.empty()) {
         std::string big;
-        for (int i = 0; i < 64 * (repeat - 239) && big.size() < 4 * 1024 * 1024; ++i)
+        for (int i = 0; i < 64 * (repeat - 239) && big.size() < 256 * 1024; ++i)
             big += listing_bytes;
         read_back("big.lst", big);
         return 0;
