@@ -526,7 +526,8 @@ def main():
     if "long" in only:
         on_terminal = not args.long_headless
         r = measure_long_run(build, source, args.long_steps, on_terminal, pin)
-        rss = [s[2] for s in r["samples"][2:]] or [0]
+        samples = r["samples"][2:] if len(r["samples"]) > 4 else r["samples"]
+        rss = [s[2] for s in samples if s[2] > 0] or [0]
         print(f"{r['steps']} steps in {'lumosim' if on_terminal else 'lumokeys'} "
               f"({r['seconds']:.1f} s): RSS {rss[0] / 1024:.2f} MB at the start, "
               f"{rss[-1] / 1024:.2f} MB at the end, range {(max(rss) - min(rss))} kB over "
