@@ -44,7 +44,7 @@ for name in ("constants.lst", "sum_loop.lst", "square_root.lst", "binary_fractio
     seed("translator", name, b"\0" + two(len(table)) + table + (samples / name).read_bytes())
 seed("translator", "small_table", b"\0" + two(30) + b"+      K# = 0: GOSUB SOMMA\r\n\r\n" +
      b"+\r\nA/\x18\r\nR/\x18\r\nD+\r\n# a comment\r\nZZ ' note\r\n")
-seed("translator", "long_listing", b"\xff" + two(0) + b"S\n" * 9 + b"x" * 1030 + b"\r\n")
+seed("translator", "long_listing", b"\xff" + two(0) + b"S\n" * 100 + b"x" * 1030 + b"\r\n")
 
 # Decimal: operation (0 to 11), precision byte (below 160 keeps 30), then the operands.
 rng = random.Random(1)
