@@ -336,6 +336,25 @@ void check_series(ByteReader& in) {
     dec_poll_key = nullptr;
 }
 
+// The timing model: every timed kind moves the timer forward by a finite amount, any other
+// kind leaves it alone, and the value comes back without its outer blanks.
+void check_timing(ByteReader& in) {
+    Operand v = make_operand(in, 22, 15, true, true);
+    int kind = in.range(0, 15), setting = in.range(0, 15);
+    double timer = in.range(0, 65535) / 7.0, before = timer;
+    note("add_operation_time", v.text, "", kind);
+    std::string value = v.text + (in.flag() ? "  " : "");
+    add_operation_time(timer, kind, value, setting);
+    FUZZ_CHECK(value == value.substr(value.find_first_not_of(' ') == std::string::npos
+                                         ? value.size()
+                                         : value.find_first_not_of(' ')));
+    FUZZ_CHECK(value.empty() || value.back() != ' ');
+    if (kind >= 1 && kind <= 13)
+        FUZZ_CHECK(timer > before && timer - before < 1e6);
+    else
+        FUZZ_CHECK(timer == before);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -346,7 +365,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)ready;
     ByteReader in(data, size);
-    int op = in.range(0, 11);
+    int op = in.range(0, 12);
     // Division and roots are defined for any working precision; the program keeps 30, and
     // the series cut their texts by characters, which only makes numbers at that precision.
     std::uint8_t p = in.byte();
@@ -389,6 +408,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 11:
             check_series(in);
+            break;
+        case 12:
+            check_timing(in);
             break;
     }
     FUZZ_CHECK(dec_precision == precision);

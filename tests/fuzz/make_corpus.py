@@ -46,9 +46,9 @@ seed("translator", "small_table", b"\0" + two(30) + b"+      K# = 0: GOSUB SOMMA
      b"+\r\nA/\x18\r\nR/\x18\r\nD+\r\n# a comment\r\nZZ ' note\r\n")
 seed("translator", "long_listing", b"\xff" + two(0) + b"S\n" * 100 + b"x" * 1030 + b"\r\n")
 
-# Decimal: operation (0 to 11), precision byte (below 160 keeps 30), then the operands.
+# Decimal: operation (0 to 12), precision byte (below 160 keeps 30), then the operands.
 rng = random.Random(1)
-for op in range(12):
+for op in range(13):
     for k in range(2):
         seed("decimal", f"op{op:02d}_{k}", [op, 0 if k == 0 else 200] +
              [rng.randrange(256) for _ in range(90)])
