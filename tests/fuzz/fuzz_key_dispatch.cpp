@@ -182,47 +182,15 @@ void prepare_folder(const std::string& settings) {
     lumo::fuzz::write_bytes(folder / "lumo.inf", settings);
 }
 
-// A decimal string, with a leading blank as a keyed number has it, or "%", the result that
-// does not fit the layout.
+// A decimal string as registers hold them: a keyed number's leading blank, and the blanks
+// that the digit algorithms keep as zeros where such an operand goes through untrimmed
+// (0 keyed, times -1, is "- 00"); or "%", the result too wide for the layout. Never the
+// error text, an exponent or any other character.
 bool is_register_text(const std::string& r) {
     if (r == "%") return true;
-    std::size_t at = r.rfind(' ', 0) == 0 ? 1 : 0;
-    if (at < r.size() && r[at] == '-') ++at;
-    std::string body = r.substr(at);
-    if (body.find_first_not_of("0123456789.") != std::string::npos) return false;
-    return body.find('.') == body.rfind('.');
-}
-
-// The input as a lumokeys-like script, for the report of a failed check.
-std::string describe(const std::string& settings, long long limit, const std::deque<Item>& items) {
-    std::string text = "lumo.inf \"" + settings.substr(0, settings.find('\r')) + "\"... {limit " +
-                       std::to_string(limit) + "}";
-    char code[8];
-    for (const Item& item : items) {
-        switch (item.kind) {
-            case Item::key:
-                std::snprintf(code, sizeof code, "%02x",
-                              item.text.empty() ? 0 : static_cast<unsigned char>(item.text[0]));
-                text += item.text.empty() ? " {empty}" : std::string(" key:") + code;
-                break;
-            case Item::click:
-                text +=
-                    " {click " + std::to_string(item.row) + " " + std::to_string(item.col) + "}";
-                break;
-            case Item::right_click:
-                text += " {rclick}";
-                break;
-            case Item::pc_keys:
-                text += " {pc";
-                for (char c : item.text) {
-                    std::snprintf(code, sizeof code, " %02x", static_cast<unsigned char>(c));
-                    text += code;
-                }
-                text += "}";
-                break;
-        }
-    }
-    return text;
+    if (r.find_first_not_of(" -.0123456789") != std::string::npos) return false;
+    if (r.find('-', 1) != std::string::npos) return false;
+    return r.find('.') == r.rfind('.');
 }
 
 void check_machine(const Machine& m) {
