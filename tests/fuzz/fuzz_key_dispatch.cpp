@@ -193,6 +193,38 @@ bool is_register_text(const std::string& r) {
     return r.find('.') == r.rfind('.');
 }
 
+// The input as a lumokeys-like script, for the report of a failed check.
+std::string describe(const std::string& settings, long long limit, const std::deque<Item>& items) {
+    std::string text = "lumo.inf \"" + settings.substr(0, settings.find('\r')) + "\"... {limit " +
+                       std::to_string(limit) + "}";
+    char code[8];
+    for (const Item& item : items) {
+        switch (item.kind) {
+            case Item::key:
+                std::snprintf(code, sizeof code, "%02x",
+                              item.text.empty() ? 0 : static_cast<unsigned char>(item.text[0]));
+                text += item.text.empty() ? " {empty}" : std::string(" key:") + code;
+                break;
+            case Item::click:
+                text +=
+                    " {click " + std::to_string(item.row) + " " + std::to_string(item.col) + "}";
+                break;
+            case Item::right_click:
+                text += " {rclick}";
+                break;
+            case Item::pc_keys:
+                text += " {pc";
+                for (char c : item.text) {
+                    std::snprintf(code, sizeof code, " %02x", static_cast<unsigned char>(c));
+                    text += code;
+                }
+                text += "}";
+                break;
+        }
+    }
+    return text;
+}
+
 void check_machine(const Machine& m) {
     FUZZ_CHECK(m.highest_step >= 0 && m.highest_step <= lumo::step_count);
     FUZZ_CHECK(m.step_pointer >= 0 && m.step_pointer <= lumo::step_count + 1);
