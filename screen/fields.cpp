@@ -18,6 +18,18 @@ void write_at(Platform& pf, int row, int col, const std::string& text) {
     pf.print(text);
 }
 
+// What locate and print do, for text that is not a string: on past the end of a row, nothing
+// past the last row.
+void print_in_place(Platform& pf, int row, int col, const char* text, std::size_t length) {
+    pf.locate(row, col);
+    std::uint8_t attr = pf.current_attr();
+    for (std::size_t i = 0; i < length && pf.print_row <= screen_rows; ++i) {
+        std::uint8_t* cell = &pf.video[Platform::offset(pf.print_row, pf.print_col)];
+        cell[0] = static_cast<std::uint8_t>(text[i]), cell[1] = attr;
+        if (++pf.print_col > screen_cols) pf.print_col = 1, ++pf.print_row;
+    }
+}
+
 // Cut after `n` characters or padded with blanks, the text itself untrimmed.
 std::string in_cells(const std::string& text, std::size_t n) {
     std::string t = text.substr(0, n);
@@ -64,10 +76,17 @@ void set_error_light(Machine& m, bool bright) {
 }
 
 // Nothing goes after the field: the timer sits on the last row, where more would scroll.
+// Drawn on every step of a run, so the text is built in place and put straight into the
+// cells, as print would put it.
 void show_run_timer(Machine& m) {
-    m.pf->color(15, 3);
-    write_at(*m.pf, 25, 60, "Timer " + print_using(m.run_timer, 10, 3));
-    m.pf->color(7, 0);
+    Platform& pf = *m.pf;
+    pf.color(15, 3);
+    char text[400] = "Timer ";
+    constexpr std::size_t label = 6;
+    std::size_t length =
+        label + print_using_into(text + label, sizeof text - label, m.run_timer, 10, 3);
+    print_in_place(pf, 25, 60, text, std::min(length, sizeof text));
+    pf.color(7, 0);
 }
 
 void blank_tape_area(Machine& m) {

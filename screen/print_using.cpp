@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace lumo {
 
@@ -20,9 +22,61 @@ void increment_digits(std::string& digits) {
     digits.insert(digits.begin(), '1');
 }
 
+constexpr int quick_most_decimals = 15;
+constexpr double quick_limit = 4503599627370496.0;  // 2^52: whole numbers and halves exact
+constexpr std::uint64_t powers_of_ten[quick_most_decimals + 1] = {1,
+                                                                  10,
+                                                                  100,
+                                                                  1000,
+                                                                  10000,
+                                                                  100000,
+                                                                  1000000,
+                                                                  10000000,
+                                                                  100000000,
+                                                                  1000000000,
+                                                                  10000000000,
+                                                                  100000000000,
+                                                                  1000000000000,
+                                                                  10000000000000,
+                                                                  100000000000000,
+                                                                  1000000000000000};
+
+// Digits of n (at least `least` of them, zeros in front) written backwards from `end`;
+// returns where they begin.
+char* digits_before(char* end, std::uint64_t n, int least) {
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+        --least;
+    } while (n != 0 || least > 0);
+    return end;
+}
+
+// The rounded value scaled to whole units of the last decimal, or false when the double
+// arithmetic cannot be trusted to round as the shortest decimal text does: the scaled value
+// too large, or within a few units in the last place of a half. The shortest text differs
+// from the value by half a unit in its last place at most, and the scaling rounds once more;
+// a margin of 16 units covers both with room to spare.
+bool quick_units(double magnitude, int after, std::uint64_t& units) {
+    double scaled = magnitude * static_cast<double>(powers_of_ten[after]);
+    if (!(scaled < quick_limit)) return false;
+    double whole = std::floor(scaled);
+    double fraction = scaled - whole;  // exact below 2^52
+    double margin = 16 * scaled * 0x1p-52 + 0x1p-1074;
+    if (std::fabs(fraction - 0.5) <= margin) return false;
+    units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
+// Copies as much of `text` as fits, and says how long it was.
+std::size_t copy_out(char* out, std::size_t room, const char* text, std::size_t length) {
+    std::memcpy(out, text, std::min(room, length));
+    return length;
+}
+
 }  // namespace
 
-std::string print_using(double value, int before, int after) {
+std::string print_using_exact(double value, int before, int after) {
     if (!std::isfinite(value)) return std::string("%") + (std::isnan(value) ? "NAN" : "INF");
     // The shortest decimal text that reads back as the value: 1.0005 stays 1.0005 and so
     // rounds up, as a person reading the timer expects.
@@ -51,6 +105,44 @@ std::string print_using(double value, int before, int after) {
     if (sign_and_whole > static_cast<std::size_t>(before < 0 ? 0 : before)) return "%" + body;
     auto width = static_cast<std::size_t>(before) + (after > 0 ? decimals + 1 : 0);
     return std::string(width - body.size(), ' ') + body;
+}
+
+std::size_t print_using_into(char* out, std::size_t room, double value, int before, int after) {
+    std::uint64_t units = 0;
+    bool quick = std::isfinite(value) && before >= 0 && before <= 64 && after >= 0 &&
+                 after <= quick_most_decimals && quick_units(std::fabs(value), after, units);
+    if (!quick) {
+        std::string text = print_using_exact(value, before, after);
+        return copy_out(out, room, text.data(), text.size());
+    }
+    // Built from the right: decimals, point, whole part, sign, then the blanks or the "%".
+    char text[96];
+    char* end = text + sizeof text;
+    char* begin = end;
+    std::uint64_t scale = powers_of_ten[after];
+    if (after > 0) {
+        begin = digits_before(end, units % scale, after);
+        *--begin = '.';
+    }
+    char* whole_begin = digits_before(begin, units / scale, 1);
+    bool negative = value < 0;
+    if (negative) *--whole_begin = '-';
+    auto sign_and_whole = static_cast<std::size_t>(begin - whole_begin);
+    if (sign_and_whole > static_cast<std::size_t>(before)) {
+        *--whole_begin = '%';
+    } else {
+        std::size_t blanks = static_cast<std::size_t>(before) - sign_and_whole;
+        whole_begin -= blanks;
+        std::memset(whole_begin, ' ', blanks);
+    }
+    return copy_out(out, room, whole_begin, static_cast<std::size_t>(end - whole_begin));
+}
+
+std::string print_using(double value, int before, int after) {
+    char text[128];
+    std::size_t length = print_using_into(text, sizeof text, value, before, after);
+    if (length <= sizeof text) return std::string(text, length);
+    return print_using_exact(value, before, after);
 }
 
 }  // namespace lumo
