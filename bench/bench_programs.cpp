@@ -2,7 +2,8 @@
 // dispatcher (headless back end, fake clock, lumodbg.prn and lumo.prn written to real files in
 // a temporary folder), in steps entered per second. Beside each program runs its floor: the
 // same decimal operations on the same operands called directly, plus the same trace (and
-// tape) bytes written to a file, with no loop, dispatch or screen. A table of run / floor is
+// tape) bytes written to a file, with no loop, dispatch or screen; the tape's line written
+// through at once, as the machine does. A table of run / floor is
 // printed after the runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -329,11 +330,13 @@ class FloorFile {
     ~FloorFile() { std::fclose(f_); }
     FloorFile(const FloorFile&) = delete;
     FloorFile& operator=(const FloorFile&) = delete;
-    // Writes the next `n` bytes of `bytes`, from the start again at its end.
-    void write_next(const std::string& bytes, std::size_t n) {
+    // Writes the next `n` bytes of `bytes`, from the start again at its end; flushed at once
+    // when asked.
+    void write_next(const std::string& bytes, std::size_t n, bool flush = false) {
         if (n == 0) return;
         if (at_ + n > bytes.size()) at_ = 0;
         std::fwrite(bytes.data() + at_, 1, n, f_);
+        if (flush) std::fflush(f_);
         at_ += n;
     }
     std::FILE* file() { return f_; }
@@ -355,7 +358,8 @@ void run_floor(benchmark::State& state, const Program& p) {
         for (long long i = 0; i < loops_per_batch; ++i) {
             p.floor(o);
             trace.write_next(bytes.trace, bytes.trace_per_loop);
-            print.write_next(bytes.print, bytes.print_per_loop);
+            // Tape lines go to the disk at once, as the machine writes them.
+            print.write_next(bytes.print, bytes.print_per_loop, true);
         }
         steps += loops_per_batch * p.steps_per_loop;
         if (++batches % 64 == 0) {

@@ -50,7 +50,7 @@ void derive_switches(Machine& m) {
 namespace {
 
 // A run appends a trace line per step: the big block keeps it to one write in thousands of
-// lines. The tape's file is flushed per line while idle, so its buffer only matters in a run.
+// lines, always of whole lines. The tape's file is written through at every line.
 constexpr std::size_t trace_buffer_bytes = 256 * 1024;
 constexpr std::size_t print_buffer_bytes = 64 * 1024;
 

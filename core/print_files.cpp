@@ -2,6 +2,8 @@
 // file-size limit) is closed and left closed: the run stops with one beep and the machine
 // goes on without that file, the tape still shown on the screen, as when the files cannot be
 // opened again after "£". Nothing here faults, so a full disk never stops every step.
+#include <stdio_ext.h>
+
 #include "core/core.hpp"
 #include "platform/platform.hpp"
 
@@ -16,11 +18,20 @@ void give_up_file(Machine& m, std::FILE*& file) {
     m.pf->beep();
 }
 
+// A full stdio buffer would be written out as far as it reaches, most often in the middle of
+// a line: a file read meanwhile, or left by a program killed before its next write, would end
+// in half a line, and the next session would append after it. What the buffer holds goes
+// first whenever the new line would not fit, so every write to the file is of whole lines.
+bool make_room(std::FILE* file, std::size_t bytes) {
+    return __fpending(file) + bytes <= __fbufsize(file) || std::fflush(file) == 0;
+}
+
 }  // namespace
 
 void append_to_file(Machine& m, std::FILE*& file, std::string_view bytes, bool flush) {
     if (!file) return;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written = make_room(file, bytes.size());
+    written = written && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (written && flush) written = std::fflush(file) == 0;
     if (!written || std::ferror(file)) give_up_file(m, file);
 }

@@ -58,10 +58,10 @@ void put_on_tape(Machine& m, const std::string& line, bool continue_line, int in
     pf.locate(tape_bottom, tape_left);
     pf.print(shown);
     if (ink != ink_red && m.print_file) {
-        // Flushed per line while idle, so that a killed program loses nothing printed; a run
-        // flushes when it stops, with the trace.
+        // Written through at every line, also during a run, so that a killed program loses
+        // nothing printed.
         shown += "\r\n";
-        append_to_file(m, m.print_file, shown, !m.running);
+        append_to_file(m, m.print_file, shown, true);
     }
     pf.color(7, 0);
 }
