@@ -2,8 +2,8 @@
 """The calculator in a real terminal: speed, bytes sent, click latency, idle cost, start-up
 and memory, each next to what it is compared with, measured in one run.
 
-    bench/terminal_bench.py build/release [--seconds 3] [--idle 30] [--motion 15]
-                                          [--long-steps 10000000] [--only NAME,...]
+    bench/terminal_bench.py build/release [--reps 3] [--seconds 3] [--cpu N] [--idle 30]
+        [--motion 15] [--long-steps 10000000] [--long-headless] [--only programs,idle,long]
 
 lumosim runs in a private tmux server (80 x 25) under pty_meter, which forwards both ways
 and logs every byte with its time; lumokeys (the headless calculator) runs the same programs
@@ -22,7 +22,7 @@ import tempfile
 import time
 
 TRACE_LINE = 96  # 94 characters and CR LF
-DOWN, UP, EXCHANGE, DIAMOND, DIVIDE, ROOT = "\x19", "\x18", "\x17", "\x04", "\xf6", "\xfb"
+DOWN, EXCHANGE, DIAMOND, DIVIDE, ROOT = "\x19", "\x17", "\x04", "\xf6", "\xfb"  # code page 437
 REGISTERS = ("D/", "D", "E/", "E", "F/", "F")
 
 # name: (decimal setting, steps, registers on the card, what it is)
@@ -182,8 +182,9 @@ class MeterLog:
         """The start-up's output up to the first pause: (first byte, last byte, bytes), and
         the end of the output after that pause."""
         outs = self.outs()
+        nan = float("nan")
         if not outs:
-            return None
+            return nan, nan, 0, nan
         end, total = outs[0][1], 0
         after = None
         for _, t, n, _ in outs:
@@ -196,17 +197,7 @@ class MeterLog:
             for _, t, _, _ in outs:
                 if t >= after and t - rest_end < pause:
                     rest_end = t
-        return outs[0][1], end, total, rest_end
-
-    def bursts(self, gap=0.010):
-        """Output grouped into bursts: (first byte time, last byte time, bytes)."""
-        out = []
-        for _, t, n, _ in self.outs():
-            if out and t - out[-1][1] <= gap:
-                out[-1] = (out[-1][0], t, out[-1][2] + n)
-            else:
-                out.append((t, t, n))
-        return out
+        return outs[0][1], end, total, nan if rest_end is None else rest_end
 
     def click_latencies(self):
         """For every left-press report forwarded: the time to the first output byte after it
@@ -324,13 +315,25 @@ def headless(build, folder, script_limit, pin=()):
                             stderr=subprocess.DEVNULL, text=True), script
 
 
-def steps_per_second(folder, seconds, warm=0.5):
-    """Steps entered per second by the trace file's growth over a window of the run."""
+def cpu_ns(pid):
+    """CPU time the process has used, in nanoseconds (schedstat: exact, not tick-sampled)."""
+    try:
+        with open(f"/proc/{pid}/schedstat") as f:
+            return int(f.read().split()[0])
+    except OSError:
+        return 0
+
+
+def steps_per_second(folder, seconds, pid, warm=0.5):
+    """Steps entered by the trace file's growth over a window of the run: per second of the
+    window, and per second of the program's own CPU time (which others' load on the machine
+    does not change)."""
     time.sleep(warm)
-    s1, t1 = folder.trace_size(), time.monotonic()
+    s1, t1, c1 = folder.trace_size(), time.monotonic(), cpu_ns(pid)
     time.sleep(seconds)
-    s2, t2 = folder.trace_size(), time.monotonic()
-    return (s2 - s1) / TRACE_LINE / (t2 - t1), t1, t2
+    s2, t2, c2 = folder.trace_size(), time.monotonic(), cpu_ns(pid)
+    steps = (s2 - s1) / TRACE_LINE
+    return steps / (t2 - t1), steps / max((c2 - c1) / 1e9, 1e-9), t1, t2
 
 
 def measure_headless(build, source, name, seconds, pin):
@@ -340,10 +343,10 @@ def measure_headless(build, source, name, seconds, pin):
         proc, script = headless(build, folder, 10**12, pin)
         proc.stdin.write(script)
         proc.stdin.close()
-        rate, _, _ = steps_per_second(folder, seconds)
+        rate, per_cpu, _, _ = steps_per_second(folder, seconds, proc.pid)
         proc.terminate()
         proc.wait()
-        return rate
+        return rate, per_cpu
     finally:
         folder.remove()
 
@@ -351,26 +354,29 @@ def measure_headless(build, source, name, seconds, pin):
 def measure_terminal(build, source, name, seconds, pin):
     setting, steps, regs, _ = PROGRAMS[name]
     folder = MachineFolder(source, setting, steps, regs)
-    calc = Calculator(build, folder, pin)
+    calc = None
     try:
+        calc = Calculator(build, folder, pin)
         calc.start()
         calc.load_card_and_start()
-        rate, t1, t2 = steps_per_second(folder, seconds)
+        rate, per_cpu, t1, t2 = steps_per_second(folder, seconds, calc.pid)
         calc.stop()
         log = calc.log.read()
         sent = sum(e[2] for e in log.outs(log.log_time(t1), log.log_time(t2)))
         lines = folder.trace_size() / TRACE_LINE
-        return {"rate": rate, "bytes_per_s": sent / (t2 - t1),
+        return {"rate": rate, "per_cpu": per_cpu, "bytes_per_s": sent / (t2 - t1),
                 "latencies": log.read().click_latencies(), "trace_lines": lines}
     finally:
-        calc.close()
+        if calc:
+            calc.close()
         folder.remove()
 
 
 def measure_idle(build, source, idle_s, motion_s, pin):
     folder = MachineFolder(source, 2, ["AV", "+", "V"], {})
-    calc = Calculator(build, folder, pin)
+    calc = None
     try:
+        calc = Calculator(build, folder, pin)
         calc.start()
         time.sleep(1.0)
         log = calc.log.read()
@@ -399,13 +405,14 @@ def measure_idle(build, source, idle_s, motion_s, pin):
             calc.click(key)
         clicks = calc.log.read().click_latencies()[clicks_from:]
         hwm = proc_status(calc.pid, "VmHWM")
-        return {"clicks": clicks,"first_byte": first_byte, "first_picture": first_picture, "ready": ready,
-                "first_burst_bytes": picture_bytes,
+        return {"clicks": clicks, "first_byte": first_byte, "first_picture": first_picture,
+                "ready": ready, "first_burst_bytes": picture_bytes,
                 "idle_cpu": (c2 - c1) / (t2 - t1), "idle_bytes_per_s": idle_bytes / (t2 - t1),
                 "motion_cpu": (c4 - c3) / (t4 - t3), "motion_reports_per_s": reports / (t4 - t3),
                 "motion_bytes_per_s": motion_bytes / (t4 - t3), "hwm_kb": hwm}
     finally:
-        calc.close()
+        if calc:
+            calc.close()
         folder.remove()
 
 
@@ -496,20 +503,25 @@ def main():
     if "programs" in only:
         print(f"steps/s: median of {args.reps} interleaved runs of {args.seconds:.0f} s, both "
               f"programs pinned to CPU {args.cpu}" if pin else "steps/s, not pinned")
-        print(f"{'program':10}{'lumokeys st/s':>15}{'lumosim st/s':>15}{'ratio':>8}"
-              f"{'KB/s sent':>11}")
+        print("steps per CPU second: the same steps over the calculator's own CPU time")
+        for name, (_, _, _, what) in PROGRAMS.items():
+            print(f"  {name}: {what}")
+        print(f"{'program':10}{'lumokeys st/s':>15}{'lumosim st/s':>15}{'ratio':>7}"
+              f"{'per CPU s: keys':>17}{'sim':>10}{'ratio':>7}{'KB/s sent':>11}")
         runs = {name: [] for name in PROGRAMS}
         for _ in range(args.reps):
             for name in PROGRAMS:
-                base = measure_headless(build, source, name, args.seconds, pin)
+                base, base_cpu = measure_headless(build, source, name, args.seconds, pin)
                 term = measure_terminal(build, source, name, args.seconds, pin)
                 latencies += term["latencies"]
-                runs[name].append((base, term["rate"], term["rate"] / base,
+                runs[name].append((base, term["rate"], term["rate"] / base, base_cpu,
+                                   term["per_cpu"], term["per_cpu"] / base_cpu,
                                    term["bytes_per_s"]))
         for name, r in runs.items():
-            base, rate, ratio, sent = (statistics.median(x[i] for x in r) for i in range(4))
-            print(f"{name:10}{base:15.0f}{rate:15.0f}{ratio:8.2f}{sent / 1000:11.1f}"
-                  f"   ratios {' '.join(f'{x[2]:.2f}' for x in r)}", flush=True)
+            m = [statistics.median(x[i] for x in r) for i in range(7)]
+            print(f"{name:10}{m[0]:15.0f}{m[1]:15.0f}{m[2]:7.2f}{m[3]:17.0f}{m[4]:10.0f}"
+                  f"{m[5]:7.2f}{m[6] / 1000:11.1f}   ratios {' '.join(f'{x[2]:.2f}' for x in r)}",
+                  flush=True)
         print_latencies("clicks while loading and starting, pinned", latencies)
     if "idle" in only:
         r = measure_idle(build, source, args.idle, args.motion, [])
