@@ -440,7 +440,7 @@ def measure_long_run(build, source, steps_wanted, on_terminal, pin):
                 break
             samples.append((time.monotonic() - start, folder.trace_size() // TRACE_LINE,
                             proc_status(pid, "VmRSS")))
-            time.sleep(0.5)
+            time.sleep(0.2)
             if time.monotonic() - start > 600:
                 break
         hwm = proc_status(pid, "VmHWM") if os.path.exists(f"/proc/{pid}") else 0
