@@ -90,9 +90,13 @@ int reference_slot(const std::string& reference) {
 
 std::string reference_for_jump(const std::string& jump) {
     if (jump.empty() || !is_label(jump.back())) return "";
-    std::string prefix = jump.substr(0, jump.size() - 1);
-    for (const auto& p : jump_prefixes)
-        if (prefix == p.jump) return p.reference + std::string(1, jump.back());
+    std::string_view prefix(jump.data(), jump.size() - 1);
+    for (const auto& p : jump_prefixes) {
+        if (prefix != p.jump) continue;
+        std::string reference = p.reference;
+        reference += jump.back();
+        return reference;
+    }
     return "";
 }
 

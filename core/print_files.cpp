@@ -31,9 +31,10 @@ bool make_room(std::FILE* file, std::size_t bytes) {
 void append_to_file(Machine& m, std::FILE*& file, std::string_view bytes, bool flush) {
     if (!file) return;
     bool written = make_room(file, bytes.size());
-    written = written && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // One thread writes these files: the stdio lock is not needed on every trace line.
+    written = written && fwrite_unlocked(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (written && flush) written = std::fflush(file) == 0;
-    if (!written || std::ferror(file)) give_up_file(m, file);
+    if (!written || ferror_unlocked(file)) give_up_file(m, file);
 }
 
 void flush_print_files(Machine& m) {

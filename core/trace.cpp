@@ -25,11 +25,11 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The rules of right_align and left_align: trimmed, then a longer text keeps its last
-// (right) or first (left) characters.
+// (right) or first (left) characters. The line is all blanks beforehand, so only the text
+// itself is copied.
 char* put_right(char* out, std::string_view text, std::size_t width) {
     std::string_view t = trimmed(text);
     if (t.size() > width) t = t.substr(t.size() - width);
-    std::memset(out, ' ', width - t.size());
     std::memcpy(out + width - t.size(), t.data(), t.size());
     return out + width;
 }
@@ -37,7 +37,6 @@ char* put_right(char* out, std::string_view text, std::size_t width) {
 char* put_left(char* out, std::string_view text, std::size_t width) {
     std::string_view t = trimmed(text).substr(0, width);
     std::memcpy(out, t.data(), t.size());
-    std::memset(out + t.size(), ' ', width - t.size());
     return out + width;
 }
 
@@ -46,17 +45,23 @@ char* put(char* out, std::string_view text) {
     return out + text.size();
 }
 
+// The step number right-aligned in three positions; numbers past them keep their last digits.
+char* put_step_number(char* out, int n) {
+    char number[16];
+    auto digits = std::to_chars(number, number + sizeof number, n).ptr;
+    return put_right(out, std::string_view(number, static_cast<std::size_t>(digits - number)),
+                     step_number_width);
+}
+
 // The line into `out` (at least trace_line_length bytes); returns its end.
 char* build_trace_line(Machine& m, char* out) {
     std::string_view step;  // step 0 names no step
     if (m.step_pointer != 0) step = step_at(m, m.step_pointer);
-    char number[16];
-    auto digits = std::to_chars(number, number + sizeof number, m.step_pointer).ptr;
-    out = put_right(out, std::string_view(number, static_cast<std::size_t>(digits - number)),
-                    step_number_width);
+    std::memset(out, ' ', trace_line_length);
+    out = put_step_number(out, m.step_pointer);
     out = put(out, " --> ");
     out = put_left(out, step, step_width);
-    out = put(out, "  ");
+    out += 2;
     out = put_right(out, m.reg[reg_a], a_width);
     out = put_right(out, m.reg[reg_m], m_width);
     return put_right(out, m.reg[reg_r], r_width);

@@ -1,5 +1,6 @@
 // The live fields of the main screen: status line, lights, timer, tape paper; and pause.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/fault.hpp"
@@ -23,6 +24,15 @@ void write_at(Platform& pf, int row, int col, const std::string& text) {
 void print_in_place(Platform& pf, int row, int col, const char* text, std::size_t length) {
     pf.locate(row, col);
     std::uint8_t attr = pf.current_attr();
+    bool inside_row = row >= 1 && row <= screen_rows && col >= 1 && col <= screen_cols &&
+                      length < static_cast<std::size_t>(screen_cols - col + 1);
+    if (inside_row) {  // the common case, with no end of row to watch for
+        std::uint8_t* cells = &pf.video[Platform::offset(row, col)];
+        for (std::size_t i = 0; i < length; ++i)
+            cells[2 * i] = static_cast<std::uint8_t>(text[i]), cells[2 * i + 1] = attr;
+        pf.print_col = col + static_cast<int>(length);
+        return;
+    }
     for (std::size_t i = 0; i < length && pf.print_row <= screen_rows; ++i) {
         std::uint8_t* cell = &pf.video[Platform::offset(pf.print_row, pf.print_col)];
         cell[0] = static_cast<std::uint8_t>(text[i]), cell[1] = attr;
@@ -81,8 +91,9 @@ void set_error_light(Machine& m, bool bright) {
 void show_run_timer(Machine& m) {
     Platform& pf = *m.pf;
     pf.color(15, 3);
-    char text[400] = "Timer ";
     constexpr std::size_t label = 6;
+    char text[400];  // not cleared: only what print_using_into writes is read
+    std::memcpy(text, "Timer ", label);
     std::size_t length =
         label + print_using_into(text + label, sizeof text - label, m.run_timer, 10, 3);
     print_in_place(pf, 25, 60, text, std::min(length, sizeof text));

@@ -1,6 +1,7 @@
 #include "screen/print_using.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -41,15 +42,33 @@ constexpr std::uint64_t powers_of_ten[quick_most_decimals + 1] = {1,
                                                                   100000000000000,
                                                                   1000000000000000};
 
+// "00" to "99": the digits are written two at a time.
+constexpr auto digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // Digits of n (at least `least` of them, zeros in front) written backwards from `end`;
 // returns where they begin.
 char* digits_before(char* end, std::uint64_t n, int least) {
-    do {
-        *--end = static_cast<char>('0' + n % 10);
-        n /= 10;
-        --least;
-    } while (n != 0 || least > 0);
-    return end;
+    char* begin = end;
+    while (n >= 100) {
+        begin -= 2;
+        std::memcpy(begin, &digit_pairs[static_cast<std::size_t>(2 * (n % 100))], 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        begin -= 2;
+        std::memcpy(begin, &digit_pairs[static_cast<std::size_t>(2 * n)], 2);
+    } else {
+        *--begin = static_cast<char>('0' + n);
+    }
+    while (end - begin < least) *--begin = '0';
+    return begin;
 }
 
 // The rounded value scaled to whole units of the last decimal, or false when the double

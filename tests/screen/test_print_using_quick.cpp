@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "screen/print_using.hpp"
+#include "screen/screen.hpp"
+#include "screen_fixture.hpp"
 
-namespace lumo {
+namespace lumo::testing {
 namespace {
 
 struct Field {
@@ -129,5 +131,31 @@ TEST(PrintUsingQuick, NotNumbersAndOddFieldsTakeTheExactPath) {
             expect_same(v, f.before, f.after);
 }
 
+// The timer as locate and print would draw its text: the same cells, colours and print
+// position, also for a text too long for the row.
+class TimerDrawing : public ScreenTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(TimerDrawing, LeavesTheScreenAsPrintWould) {
+    fill_pattern();
+    HeadlessPlatform reference;
+    reference.video = pf.video;
+    reference.color(15, 3);
+    reference.locate(25, 60);
+    reference.print("Timer " + print_using_exact(GetParam(), 10, 3));
+    reference.color(7, 0);
+    m.run_timer = GetParam();
+    show_run_timer(m);
+    EXPECT_EQ(pf.video, reference.video);
+    EXPECT_EQ(pf.print_row, reference.print_row);
+    EXPECT_EQ(pf.print_col, reference.print_col);
+    EXPECT_EQ(pf.fg, 7);
+    EXPECT_EQ(pf.bg, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TimerDrawing,
+                         ::testing::Values(0.0, 12.3456, -0.0004, 9999999999.9994,
+                                           99999999999.0,  // 21 cells: to the end of the row
+                                           1e20, -1e300, double{NAN}));
+
 }  // namespace
-}  // namespace lumo
+}  // namespace lumo::testing
