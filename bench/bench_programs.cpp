@@ -373,14 +373,21 @@ void run_floor(benchmark::State& state, const Program& p) {
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
+// LUMO_BENCH_BATCHES=n runs every benchmark for exactly n batches: two counts of
+// instructions (perf stat) then differ by the steps' own work alone.
+void fixed_batches(benchmark::internal::Benchmark* b) {
+    const char* batches = std::getenv("LUMO_BENCH_BATCHES");
+    if (batches && std::atoll(batches) > 0) b->Iterations(std::atoll(batches));
+}
+
 void register_all() {
     for (const Program& p : programs()) {
-        benchmark::RegisterBenchmark((std::string(p.name) + "/run").c_str(),
-                                     [&p](benchmark::State& s) { run_program(s, p); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string(p.name) + "/floor").c_str(),
-                                     [&p](benchmark::State& s) { run_floor(s, p); })
-            ->UseRealTime();
+        fixed_batches(benchmark::RegisterBenchmark((std::string(p.name) + "/run").c_str(),
+                                                   [&p](benchmark::State& s) { run_program(s, p); })
+                          ->UseRealTime());
+        fixed_batches(benchmark::RegisterBenchmark((std::string(p.name) + "/floor").c_str(),
+                                                   [&p](benchmark::State& s) { run_floor(s, p); })
+                          ->UseRealTime());
     }
 }
 

@@ -57,6 +57,21 @@ void show_run_fields(Machine& m) {
     }
 }
 
+// The fault recovery around any action; the main loop calls it directly, with no
+// std::function made on every pass.
+template <typename Action>
+void recovering(Machine& m, const Action& action) {
+    try {
+        action();
+    } catch (const std::out_of_range&) {
+        // A bad argument or index: the run stops and the machine takes a breath.
+        m.running = false;
+        pause(m, first_kind_pause);
+    } catch (const std::exception&) {
+        // Any other failure: the key is abandoned, the run flag left as it was.
+    }
+}
+
 void running_pass(Machine& m) {
     show_run_fields(m);
     // Step 0 names no step; past step 120 step_at faults and the run stops there.
@@ -96,20 +111,12 @@ void idle_pass(Machine& m) {
 }  // namespace
 
 void with_fault_recovery(Machine& m, const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::out_of_range&) {
-        // A bad argument or index: the run stops and the machine takes a breath.
-        m.running = false;
-        pause(m, first_kind_pause);
-    } catch (const std::exception&) {
-        // Any other failure: the key is abandoned, the run flag left as it was.
-    }
+    recovering(m, action);
 }
 
 void dispatch_key_recovering(Machine& m, const std::string& key) {
     bool was_running = m.running;
-    with_fault_recovery(m, [&] { dispatch_key(m, key); });
+    recovering(m, [&] { dispatch_key(m, key); });
     if (was_running && !m.running) flush_print_files(m);
 }
 
@@ -118,7 +125,7 @@ void main_loop_pass(Machine& m) {
     // Program memory may change while no program runs: a run looks for its reference points
     // again.
     if (!was_running) program_memory_changed(m);
-    with_fault_recovery(m, [&] {
+    recovering(m, [&] {
         if (m.running)
             running_pass(m);
         else

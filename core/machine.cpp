@@ -1,6 +1,7 @@
 #include "core/machine.hpp"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "decimal/decimal.hpp"
 #include "platform/fault.hpp"
@@ -41,10 +42,13 @@ std::string& step_at(Machine& m, int n) {
     return m.steps[static_cast<std::size_t>(n)];
 }
 
+// Done before every key a program enters: compared as views, with no length of a C string
+// worked out each time.
 void derive_switches(Machine& m) {
-    m.unlocked = m.keyboard_lock == "UNLOCK";
-    m.recording = m.record_switch == "ON";
-    m.second_half = m.program_switch == "ON";
+    using namespace std::string_view_literals;
+    m.unlocked = std::string_view(m.keyboard_lock) == "UNLOCK"sv;
+    m.recording = std::string_view(m.record_switch) == "ON"sv;
+    m.second_half = std::string_view(m.program_switch) == "ON"sv;
 }
 
 namespace {
