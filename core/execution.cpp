@@ -77,13 +77,20 @@ int scan_for_reference_point(Machine& m, const std::string& reference) {
 
 // The place of a reference point among the 32 ("AV" .. "F/Z") in the run's table of found
 // steps, or -1 for any other text.
+// A jump looks its reference point up on every pass: four letters and four labels are
+// looked for in place, with no search through a string.
+int place_among(char c, const char (&among)[5]) {
+    for (int i = 0; i < 4; ++i)
+        if (among[i] == c) return i;
+    return -1;
+}
+
 int reference_slot(const std::string& reference) {
-    static constexpr std::string_view letters = "ABEF", labels = "VWYZ";
     bool split = reference.size() == 3 && reference[1] == '/';
     if (reference.size() != (split ? 3u : 2u)) return -1;
-    auto letter = letters.find(reference[0]), label = labels.find(reference.back());
-    if (letter == std::string_view::npos || label == std::string_view::npos) return -1;
-    return static_cast<int>(letter * 8 + (split ? 4 : 0) + label);
+    int letter = place_among(reference[0], "ABEF"), label = place_among(reference.back(), "VWYZ");
+    if (letter < 0 || label < 0) return -1;
+    return letter * 8 + (split ? 4 : 0) + label;
 }
 
 }  // namespace
@@ -136,7 +143,7 @@ void op_stop(Machine& m) {
 void op_jump(Machine& m, const std::string& key) {
     if (!collect_key(m, key)) return;
     const std::string instruction = m.instruction_buffer;
-    bool has_slash = instruction.find('/') != std::string::npos;
+    bool has_slash = std::find(instruction.begin(), instruction.end(), '/') != instruction.end();
     bool unconditional = !has_slash && (instruction.size() == 1 || begins_with_c_d_r(instruction));
     bool conditional = has_slash && (instruction.size() == 2 || begins_with_c_d_r(instruction));
     if (!unconditional && !conditional) {

@@ -78,8 +78,11 @@ std::string layout(Machine& m, std::string& number, bool padded) {
     dec_format(number);
     int d = m.decimal_setting;
     std::size_t integer_positions = d > 0 ? static_cast<std::size_t>(23 - d) : 24;
-    auto point = number.find('.');
-    std::size_t integer_length = std::min(point, number.size());
+    // Found in a plain loop: the text is short and laid out on every step of a run.
+    auto point =
+        static_cast<std::size_t>(std::find(number.begin(), number.end(), '.') - number.begin());
+    std::size_t integer_length = point;
+    if (point == number.size()) point = std::string::npos;
     if (integer_length > integer_positions) return "%";
     std::size_t decimals = static_cast<std::size_t>(std::max(d, 0));
     std::string out;

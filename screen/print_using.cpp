@@ -134,27 +134,32 @@ std::size_t print_using_into(char* out, std::size_t room, double value, int befo
         std::string text = print_using_exact(value, before, after);
         return copy_out(out, room, text.data(), text.size());
     }
-    // Built from the right: decimals, point, whole part, sign, then the blanks or the "%".
-    char text[96];
-    char* end = text + sizeof text;
-    char* begin = end;
-    std::uint64_t scale = powers_of_ten[after];
-    if (after > 0) {
-        begin = digits_before(end, units % scale, after);
-        *--begin = '.';
-    }
-    char* whole_begin = digits_before(begin, units / scale, 1);
+    // All the digits at once (a zero before the point at least), then laid out: blanks or
+    // "%", sign, whole digits, point, decimals. No division by a power of ten not known here.
+    char digits[24];
+    char* digits_end = digits + sizeof digits;
+    char* first = digits_before(digits_end, units, after + 1);
+    auto decimals = static_cast<std::size_t>(after);
+    auto whole = static_cast<std::size_t>(digits_end - first) - decimals;
     bool negative = value < 0;
-    if (negative) *--whole_begin = '-';
-    auto sign_and_whole = static_cast<std::size_t>(begin - whole_begin);
-    if (sign_and_whole > static_cast<std::size_t>(before)) {
-        *--whole_begin = '%';
-    } else {
-        std::size_t blanks = static_cast<std::size_t>(before) - sign_and_whole;
-        whole_begin -= blanks;
-        std::memset(whole_begin, ' ', blanks);
+    std::size_t sign_and_whole = whole + (negative ? 1 : 0);
+    bool too_wide = sign_and_whole > static_cast<std::size_t>(before);
+    std::size_t lead = too_wide ? 1 : static_cast<std::size_t>(before) - sign_and_whole;
+    std::size_t length = lead + sign_and_whole + (after > 0 ? decimals + 1 : 0);
+    char text[128];
+    char* at = length <= room ? out : text;
+    char* put = at;
+    if (too_wide)
+        *put++ = '%';
+    else
+        put = std::fill_n(put, lead, ' ');
+    if (negative) *put++ = '-';
+    put = std::copy_n(first, whole, put);
+    if (after > 0) {
+        *put++ = '.';
+        std::copy_n(first + whole, decimals, put);
     }
-    return copy_out(out, room, whole_begin, static_cast<std::size_t>(end - whole_begin));
+    return at == out ? length : copy_out(out, room, text, length);
 }
 
 std::string print_using(double value, int before, int after) {
