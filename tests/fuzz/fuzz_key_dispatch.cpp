@@ -227,7 +227,9 @@ std::string describe(const std::string& settings, long long limit, const std::de
 
 void check_machine(const Machine& m) {
     FUZZ_CHECK(m.highest_step >= 0 && m.highest_step <= lumo::step_count);
-    FUZZ_CHECK(m.step_pointer >= 0 && m.step_pointer <= lumo::step_count + 1);
+    // A conditional jump that fails moves the step pointer on even past step 120 (only a run
+    // from there is refused), so it has no upper bound here.
+    FUZZ_CHECK(m.step_pointer >= 0);
     FUZZ_CHECK(m.decimal_setting >= 0 && m.decimal_setting <= 15);
     FUZZ_CHECK(m.steps[0].empty());
     // Steps are not checked: whatever keys built the instruction is stored (C//V).
