@@ -22,6 +22,21 @@ const std::string no_step;
 constexpr int timer_row = 25, timer_col = 60, timer_cells = screen_cols - timer_col + 1;
 constexpr int ready_row = 14, ready_col = 59, ready_cells = 8;
 
+// Whether two runs of cells hold the same bytes, eight at a time: asked twice on every pass
+// of a run, for a few dozen bytes, where a call to memcmp costs more than the comparing.
+bool same_cells(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < bytes; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // A run redraws the timer and the dim ready light on every pass, mostly with what they
 // already show: a field whose value and cells are as it last drew them is left alone, and
 // only what drawing it leaves behind (colours, print position) is set.
@@ -29,7 +44,7 @@ bool still_drawn(Machine& m, DrawnField& field, double value, int row, int col, 
     Platform& pf = *m.pf;
     const std::uint8_t* at = &pf.video[Platform::offset(row, col)];
     auto bytes = static_cast<std::size_t>(2 * cells);
-    if (!field.valid || field.value != value || std::memcmp(at, field.cells.data(), bytes) != 0)
+    if (!field.valid || field.value != value || !same_cells(at, field.cells.data(), bytes))
         return false;
     pf.color(field.fg, field.bg);
     pf.locate(field.print_row, field.print_col);

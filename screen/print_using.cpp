@@ -56,6 +56,15 @@ constexpr auto digit_pairs = [] {
 // returns where they begin.
 char* digits_before(char* end, std::uint64_t n, int least) {
     char* begin = end;
+    // The low eight digits in 32-bit arithmetic, which is cheaper, when more follow.
+    if (n >= 100000000) {
+        auto low = static_cast<std::uint32_t>(n % 100000000);
+        n /= 100000000;
+        for (int i = 0; i < 4; ++i, low /= 100) {
+            begin -= 2;
+            std::memcpy(begin, &digit_pairs[2 * (low % 100)], 2);
+        }
+    }
     while (n >= 100) {
         begin -= 2;
         std::memcpy(begin, &digit_pairs[static_cast<std::size_t>(2 * (n % 100))], 2);
