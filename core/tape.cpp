@@ -7,6 +7,7 @@
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
 #include "platform/platform.hpp"
+#include "screen/screen.hpp"
 
 namespace lumo {
 
@@ -55,13 +56,15 @@ void put_on_tape(Machine& m, const std::string& line, bool continue_line, int in
     Platform& pf = *m.pf;
     pf.color(ink, paper);
     if (!continue_line) scroll_tape(pf, pf.current_attr());
-    pf.locate(tape_bottom, tape_left);
-    pf.print(shown);
+    print_at(pf, tape_bottom, tape_left, shown);
     if (ink != ink_red && m.print_file) {
         // Written through at every line, also during a run, so that a killed program loses
         // nothing printed.
-        shown += "\r\n";
-        append_to_file(m, m.print_file, shown, true);
+        char file_line[tape_width + 2];  // the placed line is tape_width long
+        std::size_t n = std::min(shown.size(), static_cast<std::size_t>(tape_width));
+        std::memcpy(file_line, shown.data(), n);
+        std::memcpy(file_line + n, "\r\n", 2);
+        append_to_file(m, m.print_file, std::string_view(file_line, n + 2), true);
     }
     pf.color(7, 0);
 }

@@ -19,27 +19,6 @@ void write_at(Platform& pf, int row, int col, const std::string& text) {
     pf.print(text);
 }
 
-// What locate and print do, for text that is not a string: on past the end of a row, nothing
-// past the last row.
-void print_in_place(Platform& pf, int row, int col, const char* text, std::size_t length) {
-    pf.locate(row, col);
-    std::uint8_t attr = pf.current_attr();
-    bool inside_row = row >= 1 && row <= screen_rows && col >= 1 && col <= screen_cols &&
-                      length < static_cast<std::size_t>(screen_cols - col + 1);
-    if (inside_row) {  // the common case, with no end of row to watch for
-        std::uint8_t* cells = &pf.video[Platform::offset(row, col)];
-        for (std::size_t i = 0; i < length; ++i)
-            cells[2 * i] = static_cast<std::uint8_t>(text[i]), cells[2 * i + 1] = attr;
-        pf.print_col = col + static_cast<int>(length);
-        return;
-    }
-    for (std::size_t i = 0; i < length && pf.print_row <= screen_rows; ++i) {
-        std::uint8_t* cell = &pf.video[Platform::offset(pf.print_row, pf.print_col)];
-        cell[0] = static_cast<std::uint8_t>(text[i]), cell[1] = attr;
-        if (++pf.print_col > screen_cols) pf.print_col = 1, ++pf.print_row;
-    }
-}
-
 // Cut after `n` characters or padded with blanks, the text itself untrimmed.
 std::string in_cells(const std::string& text, std::size_t n) {
     std::string t = text.substr(0, n);
@@ -96,7 +75,7 @@ void show_run_timer(Machine& m) {
     std::memcpy(text, "Timer ", label);
     std::size_t length =
         label + print_using_into(text + label, sizeof text - label, m.run_timer, 10, 3);
-    print_in_place(pf, 25, 60, text, std::min(length, sizeof text));
+    print_at(pf, 25, 60, std::string_view(text, std::min(length, sizeof text)));
     pf.color(7, 0);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/machine.hpp"
 
@@ -54,5 +55,9 @@ void edit_field(Machine& m, std::string& text, int row, int col, int length);
 std::string right_align(const std::string& text, int n);
 std::string left_align(const std::string& text, int n);
 std::string zero_pad(int v, int n);
+// What locate and print do with the current colours, for text held in any buffer, and with
+// no end of row to watch for while the text fits in its row: the timer and the tape are
+// written with it on every step of a run.
+void print_at(Platform& pf, int row, int col, std::string_view cp437);
 
 }  // namespace lumo

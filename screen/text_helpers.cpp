@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
 namespace lumo {
@@ -34,6 +35,25 @@ std::string zero_pad(int v, int n) {
     auto width = static_cast<std::size_t>(n < 0 ? 0 : n);
     if (digits.size() >= width) return digits.substr(digits.size() - width);
     return std::string(width - digits.size(), '0') + digits;
+}
+
+void print_at(Platform& pf, int row, int col, std::string_view cp437) {
+    pf.locate(row, col);
+    std::uint8_t attr = pf.current_attr();
+    bool inside_row = row >= 1 && row <= screen_rows && col >= 1 && col <= screen_cols &&
+                      cp437.size() < static_cast<std::size_t>(screen_cols - col + 1);
+    if (!inside_row) {  // on past the end of a row, nothing past the last row
+        for (char c : cp437) {
+            if (pf.print_row > screen_rows) return;
+            pf.put_cell(pf.print_row, pf.print_col, static_cast<std::uint8_t>(c), attr);
+            if (++pf.print_col > screen_cols) pf.print_col = 1, ++pf.print_row;
+        }
+        return;
+    }
+    std::uint8_t* cells = &pf.video[Platform::offset(row, col)];
+    for (std::size_t i = 0; i < cp437.size(); ++i)
+        cells[2 * i] = static_cast<std::uint8_t>(cp437[i]), cells[2 * i + 1] = attr;
+    pf.print_col = col + static_cast<int>(cp437.size());
 }
 
 }  // namespace lumo
