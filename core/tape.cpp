@@ -17,14 +17,13 @@ constexpr int tape_top = 1, tape_bottom = 14, tape_left = 7;
 constexpr std::uint8_t paper = 7;
 
 // Split registers print as a lower-case letter where the slash was: "B/+" shows as " b+".
-std::string split_notation(std::string line) {
-    const std::string blank_print = " /\x04";
-    bool ends_blank_print = line.size() >= 3 && line.compare(line.size() - 3, 3, blank_print) == 0;
-    auto slash = line.find('/');
-    if (slash == std::string::npos || ends_blank_print || slash == 0) return line;
+// Done in place on the placed line, which a run prints on every "♦".
+void split_notation(char* line, std::size_t length) {
+    bool ends_blank_print = length >= 3 && std::memcmp(line + length - 3, " /\x04", 3) == 0;
+    auto slash = static_cast<std::size_t>(std::find(line, line + length, '/') - line);
+    if (slash == length || ends_blank_print || slash == 0) return;
     line[slash] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[slash - 1])));
     line[slash - 1] = ' ';
-    return line;
 }
 
 // Each row of the strip takes the cells of the row below; the bottom row becomes blanks in
@@ -52,25 +51,30 @@ std::string with_instruction(const std::string& field, const std::string& instru
 }
 
 void put_on_tape(Machine& m, const std::string& line, bool continue_line, int ink) {
-    std::string shown = split_notation(place_left(line));
+    // The line as place_left lays it out, then CR LF for the file, all on the stack.
+    constexpr auto width = static_cast<std::size_t>(tape_width);
+    char shown[width + 2];
+    std::size_t kept = std::min(line.size(), width);
+    std::memcpy(shown, line.data(), kept);
+    std::memset(shown + kept, ' ', width - kept);
+    split_notation(shown, width);
     Platform& pf = *m.pf;
     pf.color(ink, paper);
     if (!continue_line) scroll_tape(pf, pf.current_attr());
-    print_at(pf, tape_bottom, tape_left, shown);
+    print_at(pf, tape_bottom, tape_left, std::string_view(shown, width));
     if (ink != ink_red && m.print_file) {
         // Written through at every line, also during a run, so that a killed program loses
         // nothing printed.
-        char file_line[tape_width + 2];  // the placed line is tape_width long
-        std::size_t n = std::min(shown.size(), static_cast<std::size_t>(tape_width));
-        std::memcpy(file_line, shown.data(), n);
-        std::memcpy(file_line + n, "\r\n", 2);
-        append_to_file(m, m.print_file, std::string_view(file_line, n + 2), true);
+        std::memcpy(shown + width, "\r\n", 2);
+        append_to_file(m, m.print_file, std::string_view(shown, width + 2), true);
     }
     pf.color(7, 0);
 }
 
 void print_tape_line(Machine& m, const std::string& text) {
-    m.tape_line = place_left(text);
+    // place_left, into the line's own storage: no new text on every "♦" of a run.
+    m.tape_line.assign(text, 0, tape_width);
+    m.tape_line.resize(tape_width, ' ');
     put_on_tape(m, m.tape_line, false, ink_black);
 }
 
