@@ -47,7 +47,10 @@ std::string place_left(const std::string& text) {
 
 std::string with_instruction(const std::string& field, const std::string& instruction) {
     std::size_t gap = instruction.size() < 4 ? 4 - instruction.size() : 0;
-    return field + std::string(gap, ' ') + instruction;
+    std::string line;  // made once: a run prints with it on every "♦"
+    line.reserve(field.size() + gap + instruction.size());
+    line.append(field).append(gap, ' ').append(instruction);
+    return line;
 }
 
 void put_on_tape(Machine& m, const std::string& line, bool continue_line, int ink) {
