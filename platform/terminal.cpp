@@ -86,6 +86,11 @@ double seconds_since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
+long ms_of(Clock::time_point t) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+}
+
 }  // namespace
 
 struct TerminalPlatform::Screen {
@@ -109,6 +114,8 @@ struct TerminalPlatform::Screen {
     long frames = 0;
     std::deque<std::string> keys;
     long inputs = 0;  // keys and mouse reports read so far
+    // A mouse report arriving in pieces is held as long as ncurses holds a key's.
+    SgrMouseReader reader{escape_delay_ms};
     int signals_seen = 0;
     bool mouse_ok = false;
     std::string cursor_style;  // DECSCUSR-like "Ss" of the terminal description, if any
@@ -152,6 +159,9 @@ void TerminalPlatform::Screen::start_mouse() {
     // Without this a short press and release arrive as one click and a held button is lost.
     mouseinterval(0);
     mouse_ok = got != 0 && has_mouse();
+    // libncursesw 6.4 overruns a buffer of its own taking apart an SGR report of many fields:
+    // SgrMouseReader reads them instead. Again after every mousemask, to be sure.
+    keep_sgr_reports_from_curses();
     // ncurses' own mode switch must reach the terminal first: it would undo motion tracking.
     wnoutrefresh(stdscr);
     doupdate();
@@ -310,25 +320,34 @@ void TerminalPlatform::pump(int timeout_ms) {
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
         wint_t ch = 0;
         int got, read_now = 0;
+        long now_ms = ms_of(s.last_check);
         while ((got = wget_wch(s.input, &ch)) != ERR) {
             ++read_now, ++s.inputs;
-            int code = static_cast<int>(ch);
-            if (got == KEY_CODE_YES && code == KEY_MOUSE) {
-                MEVENT ev{};
-                if (getmouse(&ev) == OK)
-                    apply_mouse_report(mouse, mouse_report(ev.bstate), s.layout, ev.y, ev.x);
-            } else if (got == KEY_CODE_YES && code == KEY_RESIZE) {
-                s.resize();
-                flush(true);
-            } else {
-                std::string key = dos_key(got == KEY_CODE_YES, code);
-                if (!key.empty() && s.keys.size() < key_buffer_limit) s.keys.push_back(key);
-            }
+            TerminalCode code{got == KEY_CODE_YES, static_cast<int>(ch)};
+            for (const TerminalEvent& e : s.reader.feed(code, now_ms)) take_event(e);
         }
+        for (const TerminalEvent& e : s.reader.idle(now_ms)) take_event(e);
         // Readable but nothing to read: the terminal has gone; stop polling it.
         if (read_now == 0 && (fds[0].revents & (POLLHUP | POLLERR))) s.input_lost = true;
     }
     notice_signals();
+}
+
+void TerminalPlatform::take_event(const TerminalEvent& e) {
+    Screen& s = *screen_;
+    if (e.is_mouse) {
+        apply_mouse_report(mouse, e.report, s.layout, e.y, e.x);
+    } else if (e.code.function_key && e.code.code == KEY_MOUSE) {
+        MEVENT ev{};
+        if (getmouse(&ev) == OK)
+            apply_mouse_report(mouse, mouse_report(ev.bstate), s.layout, ev.y, ev.x);
+    } else if (e.code.function_key && e.code.code == KEY_RESIZE) {
+        s.resize();
+        flush(true);
+    } else {
+        std::string key = dos_key(e.code.function_key, e.code.code);
+        if (!key.empty() && s.keys.size() < key_buffer_limit) s.keys.push_back(key);
+    }
 }
 
 void TerminalPlatform::flush(bool now) {
@@ -508,6 +527,7 @@ void TerminalPlatform::enter_screen_mode() {
     // The terminal reported no mouse meanwhile: a button that came up then was never seen
     // coming up, and taken as still held it would give its key again on every pass.
     mouse.held = 0;
+    screen_->reader.forget_buttons();
 }
 
 void TerminalPlatform::suspend() {

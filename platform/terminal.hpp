@@ -27,6 +27,8 @@
 
 namespace lumo {
 
+struct TerminalEvent;
+
 class TerminalPlatform : public Platform {
   public:
     TerminalPlatform();
@@ -72,6 +74,7 @@ class TerminalPlatform : public Platform {
     std::unique_ptr<Screen> screen_;
 
     void pump(int timeout_ms);
+    void take_event(const TerminalEvent& e);
     void flush(bool now);
     void notice_signals();
     void leave_screen_mode();

@@ -5,6 +5,7 @@
 #include <ncursesw/curses.h>
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437.hpp"
@@ -40,6 +41,18 @@ std::string function_key(int code) {
     return "";
 }
 
+constexpr int esc = 0x1B;
+
+TerminalEvent code_event(int code) {
+    TerminalEvent e;
+    e.code = {false, code};
+    return e;
+}
+
+bool is_digit(int code) {
+    return code >= '0' && code <= '9';
+}
+
 }  // namespace
 
 std::string dos_key(bool function, int code) {
@@ -72,6 +85,122 @@ void apply_mouse_report(MouseDriver& mouse, const MouseReport& report, const Lay
     // Press before release: a click that arrives whole is latched by the driver.
     if (report.pressed) mouse.press(report.pressed);
     if (report.released) mouse.release(report.released);
+}
+
+MouseReport sgr_mouse_report(int b, bool release, int& down) {
+    // Bits 2 to 5 are Shift, Meta, Ctrl and motion; 64 and up the wheels and extra buttons.
+    if (b >= 64) return {};
+    int base = b & 3;
+    int button = base == 0 ? mouse_left : base == 2 ? mouse_right : 0;
+    if (button == 0) return {};
+    MouseReport r;
+    if (!release && !(down & button)) r.pressed = button, down |= button;
+    if (release && (down & button)) r.released = button, down &= ~button;
+    return r;
+}
+
+bool keep_sgr_reports_from_curses() {
+    const char* kmous = tigetstr("kmous");
+    if (kmous == nullptr || kmous == reinterpret_cast<char*>(-1)) return false;
+    if (std::strncmp(kmous, "\033[<", 3) != 0) return false;
+    define_key(kmous, 0);
+    return true;
+}
+
+TerminalEvents SgrMouseReader::feed(TerminalCode code, long now_ms) {
+    TerminalEvents out;
+    // The rest of a report long overdue is not coming: what follows is new input.
+    if (state_ == State::report && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
+    last_ms_ = now_ms;
+    take(code, out);
+    return out;
+}
+
+TerminalEvents SgrMouseReader::idle(long now_ms) {
+    TerminalEvents out;
+    if (state_ == State::escape || state_ == State::bracket) let_go_of_escape(out);
+    if (state_ == State::report && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
+    return out;
+}
+
+void SgrMouseReader::take(TerminalCode code, TerminalEvents& out) {
+    bool plain = !code.function_key;
+    switch (state_) {
+        case State::ground:
+            if (plain && code.code == esc) {
+                state_ = State::escape;
+            } else {
+                TerminalEvent e;
+                e.code = code;
+                out.push(e);
+            }
+            return;
+        case State::escape:
+            if (plain && code.code == '[') {
+                state_ = State::bracket;
+                return;
+            }
+            break;
+        case State::bracket:
+            if (plain && code.code == '<') {
+                state_ = State::report;
+                fields_ = {};
+                field_ = digits_ = 0;
+                malformed_ = false;
+                return;
+            }
+            break;
+        case State::report:
+            // Parameter, intermediate and final bytes belong to the report; nothing else can.
+            if (plain && code.code >= 0x20 && code.code <= 0x7E) {
+                take_report_byte(code.code, out);
+                return;
+            }
+            state_ = State::ground;
+            take(code, out);
+            return;
+    }
+    // ESC or ESC "[" that began no report: keys, as ncurses gave them.
+    let_go_of_escape(out);
+    take(code, out);
+}
+
+void SgrMouseReader::take_report_byte(int code, TerminalEvents& out) {
+    if (is_digit(code)) {
+        if (++digits_ > sgr_field_digits) {
+            malformed_ = true;
+        } else {
+            int& f = fields_[static_cast<std::size_t>(field_)];
+            f = f * 10 + (code - '0');
+        }
+    } else if (code == ';') {
+        if (digits_ == 0 || field_ + 1 >= static_cast<int>(fields_.size()))
+            malformed_ = true;
+        else
+            ++field_, digits_ = 0;
+    } else if (code >= 0x40) {
+        finish_report(code, out);
+    } else {
+        malformed_ = true;  // another parameter or intermediate byte: not a mouse report
+    }
+}
+
+void SgrMouseReader::finish_report(int final_byte, TerminalEvents& out) {
+    state_ = State::ground;
+    bool whole = !malformed_ && digits_ > 0 && field_ == 2 && fields_[1] > 0 && fields_[2] > 0;
+    if (!whole || (final_byte != 'M' && final_byte != 'm')) return;
+    TerminalEvent e;
+    e.is_mouse = true;
+    e.report = sgr_mouse_report(fields_[0], final_byte == 'm', down_);
+    e.x = fields_[1] - 1;
+    e.y = fields_[2] - 1;
+    out.push(e);
+}
+
+void SgrMouseReader::let_go_of_escape(TerminalEvents& out) {
+    out.push(code_event(esc));
+    if (state_ == State::bracket) out.push(code_event('['));
+    state_ = State::ground;
 }
 
 }  // namespace lumo

@@ -1,7 +1,9 @@
 // Terminal input: any bytes as a terminal would send them (keys, broken escape sequences,
-// mouse reports), read the way the terminal back end reads them: ncursesw's wget_wch and
-// getmouse on a screen made once with newterm, then dos_key, mouse_report and
-// apply_mouse_report. Two terminal types: SGR mouse reports (xterm) and X10 ones (screen).
+// mouse reports), read the way the terminal back end reads them: ncursesw's wget_wch on a
+// screen made once with newterm, every code through an SgrMouseReader, then dos_key, getmouse
+// and mouse_report for an X10 report, apply_mouse_report. Two terminal types: SGR mouse reports
+// (xterm, taken off ncurses' key table) and X10 ones (screen, read by ncurses). The bytes come
+// in two writes, read as two calls of the back end's pump some milliseconds apart.
 #define NCURSES_WIDECHAR 1
 #include <fcntl.h>
 #include <ncursesw/curses.h>
@@ -50,6 +52,7 @@ TerminalFeed open_feed(const char* type) {
     nodelay(feed.input, TRUE);
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     mouseinterval(0);
+    FUZZ_CHECK(lumo::keep_sgr_reports_from_curses() == (std::string(type) != "screen"));
     feed.read_fd = fds[0];
     feed.write_fd = fds[1];
     return feed;
@@ -77,16 +80,67 @@ void check_key(const std::string& key) {
     if (key.size() == 2) FUZZ_CHECK(key[0] == '\0' && key[1] != '\0');
 }
 
+struct Reading {
+    lumo::MouseDriver& mouse;
+    const lumo::Layout& layout;
+    std::size_t keys = 0;  // events other than a report
+};
+
+void take_event(const lumo::TerminalEvent& e, Reading& r) {
+    if (e.is_mouse) {
+        FUZZ_CHECK(((e.report.pressed | e.report.released) & ~3) == 0);
+        FUZZ_CHECK(e.y >= 0 && e.y < 99999 && e.x >= 0 && e.x < 99999);
+        lumo::apply_mouse_report(r.mouse, e.report, r.layout, e.y, e.x);
+    } else if (e.code.function_key && e.code.code == KEY_MOUSE) {
+        MEVENT ev{};
+        if (getmouse(&ev) == OK)
+            lumo::apply_mouse_report(r.mouse, lumo::mouse_report(ev.bstate), r.layout, ev.y, ev.x);
+    } else {
+        ++r.keys;
+        if (!e.code.function_key || e.code.code != KEY_RESIZE)
+            check_key(lumo::dos_key(e.code.function_key, e.code.code));
+    }
+    check_mouse(r.mouse);
+}
+
+// Everything ncurses has ready, as one call of pump at now_ms reads it.
+void pump(TerminalFeed& feed, lumo::SgrMouseReader& reader, long now_ms, Reading& r) {
+    wint_t ch = 0;
+    int got;
+    while ((got = wget_wch(feed.input, &ch)) != ERR) {
+        lumo::TerminalCode code{got == KEY_CODE_YES, static_cast<int>(ch)};
+        for (const lumo::TerminalEvent& e : reader.feed(code, now_ms)) take_event(e, r);
+    }
+    for (const lumo::TerminalEvent& e : reader.idle(now_ms)) take_event(e, r);
+}
+
+void write_bytes(const TerminalFeed& feed, const std::string& bytes) {
+    if (bytes.empty()) return;
+    FUZZ_CHECK(::write(feed.write_fd, bytes.data(), bytes.size()) ==
+               static_cast<ssize_t>(bytes.size()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lumo::fuzz::ByteReader in(data, size);
-    TerminalFeed& feed = feed_for(in.byte() & 1);
+    int kind = in.byte();
+    TerminalFeed& feed = feed_for(kind & 1);
     int lines = in.range(1, 300), cols = in.range(1, 300);
     unsigned long bstate = 0;
     for (int i = 0; i < 4; ++i) bstate = (bstate << 8) | in.byte();
     int y = in.range(-5, 400), x = in.range(-5, 400);
+    // Bit 1 of the first byte: the bytes in two writes, at a split and some milliseconds
+    // apart (around the reader's wait of 25 ms); otherwise all at once. Inputs without it
+    // keep the layout they were found with.
+    int gap_ms = 0;
+    std::size_t split = 0;
+    if (kind & 2) {
+        gap_ms = in.range(0, 60);
+        split = static_cast<std::size_t>(in.range(0, 65535));
+    }
     std::string bytes = in.take(16384);  // well inside the pipe's buffer
+    split %= bytes.size() + 1;
 
     lumo::MouseReport direct = lumo::mouse_report(bstate);
     FUZZ_CHECK(((direct.pressed | direct.released) & ~3) == 0);
@@ -98,27 +152,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     set_term(feed.screen);
     flushinp();  // nothing that an earlier input left behind
-    if (!bytes.empty())
-        FUZZ_CHECK(::write(feed.write_fd, bytes.data(), bytes.size()) ==
-                   static_cast<ssize_t>(bytes.size()));
-    wint_t ch = 0;
-    int got;
-    std::size_t inputs = 0;
-    while ((got = wget_wch(feed.input, &ch)) != ERR) {
-        int code = static_cast<int>(ch);
-        if (got != KEY_CODE_YES || code != KEY_MOUSE) {
-            ++inputs;
-            FUZZ_CHECK(inputs <= bytes.size());  // every key takes a byte at least
-        }
-        if (got == KEY_CODE_YES && code == KEY_MOUSE) {
-            MEVENT ev{};
-            if (getmouse(&ev) == OK)
-                lumo::apply_mouse_report(mouse, lumo::mouse_report(ev.bstate), layout, ev.y, ev.x);
-            check_mouse(mouse);
-        } else if (got != KEY_CODE_YES || code != KEY_RESIZE) {
-            check_key(lumo::dos_key(got == KEY_CODE_YES, code));
-        }
-    }
+    lumo::SgrMouseReader reader(25);
+    Reading reading{mouse, layout};
+    write_bytes(feed, bytes.substr(0, split));
+    pump(feed, reader, 1000, reading);
+    write_bytes(feed, bytes.substr(split));
+    pump(feed, reader, 1000 + gap_ms, reading);
+    FUZZ_CHECK(reading.keys <= bytes.size());  // every key takes a byte at least
     // Whatever ncurses left in the pipe must not reach the next input.
     char rest[4096];
     while (::read(feed.read_fd, rest, sizeof rest) > 0) {

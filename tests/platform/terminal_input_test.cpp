@@ -3,7 +3,14 @@
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
+#include <fcntl.h>
 #include <ncursesw/curses.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/terminal_input.hpp"
 
@@ -127,6 +134,286 @@ TEST(TerminalInput, TooSmallTerminalKeepsThePointerButNotTheButtons) {
     apply_mouse_report(m, {mouse_left, 0}, Layout{false, 0, 0}, 10, 10);
     EXPECT_EQ(m.row(), 3);
     EXPECT_EQ(m.held, mouse_left);
+}
+
+// The events of a reader as one line: keys as their character (or #code, fk<code> for a
+// function key), mouse reports as m<y>,<x> with +L/+R pressed and -L/-R released.
+std::string describe(const TerminalEvent& e) {
+    if (!e.is_mouse) {
+        if (e.code.function_key) return "fk" + std::to_string(e.code.code);
+        if (e.code.code > 0x20 && e.code.code < 0x7F) return std::string(1, char(e.code.code));
+        return "#" + std::to_string(e.code.code);
+    }
+    std::string text = "m" + std::to_string(e.y) + "," + std::to_string(e.x);
+    if (e.report.pressed & mouse_left) text += "+L";
+    if (e.report.pressed & mouse_right) text += "+R";
+    if (e.report.released & mouse_left) text += "-L";
+    if (e.report.released & mouse_right) text += "-R";
+    return text;
+}
+
+void add(std::string& line, const TerminalEvents& events) {
+    for (const auto& e : events) line += (line.empty() ? "" : " ") + describe(e);
+}
+
+TerminalCode plain(char c) {
+    return {false, static_cast<unsigned char>(c)};
+}
+
+// Bytes that reach the reader at one time, one code each, then wget_wch's ERR.
+struct Piece {
+    long at_ms;
+    std::string bytes;
+};
+
+std::string read_pieces(SgrMouseReader& reader, const std::vector<Piece>& pieces) {
+    std::string line;
+    for (const auto& p : pieces) {
+        for (char c : p.bytes) add(line, reader.feed(plain(c), p.at_ms));
+        add(line, reader.idle(p.at_ms));
+    }
+    return line;
+}
+
+constexpr int wait_ms = 25;
+
+struct ReaderCase {
+    const char* name;
+    std::vector<Piece> pieces;
+    const char* events;
+};
+
+const std::string many_fields = "\x1b[<" + std::string(32, ';') + "1M";
+
+const ReaderCase reader_cases[] = {
+    // Whole reports.
+    {"left press", {{0, "\x1b[<0;10;5M"}}, "m4,9+L"},
+    {"left click", {{0, "\x1b[<0;10;5M\x1b[<0;10;5m"}}, "m4,9+L m4,9-L"},
+    {"right click", {{0, "\x1b[<2;80;25M\x1b[<2;80;25m"}}, "m24,79+R m24,79-R"},
+    {"drag presses nothing again",
+     {{0, "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;1M\x1b[<0;3;1m"}},
+     "m0,0+L m0,1 m0,2 m0,2-L"},
+    {"press of a button already down", {{0, "\x1b[<2;1;1M\x1b[<2;1;1M"}}, "m0,0+R m0,0"},
+    {"both buttons", {{0, "\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<0;1;1m"}}, "m0,0+L m0,0+R m0,0-L"},
+    {"motion with no button", {{0, "\x1b[<35;3;4M"}}, "m3,2"},
+    {"release of a button not down", {{0, "\x1b[<0;1;1m"}}, "m0,0"},
+    {"release of the other button", {{0, "\x1b[<0;1;1M\x1b[<2;1;1m"}}, "m0,0+L m0,0"},
+    {"middle button", {{0, "\x1b[<1;1;1M\x1b[<1;1;1m"}}, "m0,0 m0,0"},
+    {"Shift, Meta and Ctrl do not matter", {{0, "\x1b[<28;1;1M\x1b[<28;1;1m"}}, "m0,0+L m0,0-L"},
+    {"wheel up and down", {{0, "\x1b[<64;7;7M\x1b[<65;7;7M"}}, "m6,6 m6,6"},
+    {"wheel to the side is no right button", {{0, "\x1b[<66;7;7M"}}, "m6,6"},
+    {"extra button is no left button", {{0, "\x1b[<128;7;7M"}}, "m6,6"},
+    {"largest fields", {{0, "\x1b[<0;99999;99999M"}}, "m99998,99998+L"},
+    {"leading zeros", {{0, "\x1b[<00000;00001;00002M"}}, "m1,0+L"},
+    {"between keys", {{0, "a\x1b[<0;1;1Mb"}}, "a m0,0+L b"},
+    {"in two pieces", {{0, "\x1b[<0;4"}, {10, ";5M"}}, "m4,3+L"},
+    {"rest just in time", {{0, "\x1b[<0;4;5"}, {24, "M"}}, "m4,3+L"},
+    // Malformed: dropped up to the final byte, no keys.
+    {"many fields", {{0, many_fields}}, ""},
+    {"many fields after keys", {{0, "12" + many_fields + "3"}}, "1 2 3"},
+    {"two fields", {{0, "\x1b[<0;1M"}}, ""},
+    {"four fields", {{0, "\x1b[<0;1;1;1M"}}, ""},
+    {"empty first field", {{0, "\x1b[<;1;1M"}}, ""},
+    {"empty middle field", {{0, "\x1b[<0;;1M"}}, ""},
+    {"empty last field", {{0, "\x1b[<0;1;M"}}, ""},
+    {"no fields", {{0, "\x1b[<M"}}, ""},
+    {"six digits", {{0, "\x1b[<0;100000;1M"}}, ""},
+    {"thousands of digits", {{0, "\x1b[<" + std::string(5000, '9') + ";1;1M"}}, ""},
+    {"column 0", {{0, "\x1b[<0;0;1M"}}, ""},
+    {"row 0", {{0, "\x1b[<0;1;0m"}}, ""},
+    {"another final byte", {{0, "\x1b[<0;1;1x"}}, ""},
+    {"colon", {{0, "\x1b[<0:1;1;1M"}}, ""},
+    {"private marker", {{0, "\x1b[<?0;1;1M"}}, ""},
+    {"intermediate byte", {{0, "\x1b[<0;1;1 M"}}, ""},
+    {"malformed then whole", {{0, "\x1b[<0;1M\x1b[<0;2;3M"}}, "m2,1+L"},
+    // Cut short.
+    {"by a control", {{0, "\x1b[<0;1\r"}}, "#13"},
+    {"by the next report", {{0, "\x1b[<0;1\x1b[<0;2;3M"}}, "m2,1+L"},
+    {"by a character beyond ASCII", {{0, "\x1b[<0;1\xe9"}}, "#233"},
+    {"rest never came", {{0, "\x1b[<0;1;1"}}, ""},
+    {"rest overdue", {{0, "\x1b[<0;4;5"}, {25, "M5"}}, "M 5"},
+    {"many fields, rest overdue", {{0, "\x1b[<;;;;;;;;;;"}, {100, ";;1M"}}, "; ; 1 M"},
+    // ESC and "[" that begin no report.
+    {"lone ESC", {{0, "\x1b"}}, "#27"},
+    {"ESC then a key", {{0, "\x1bx"}}, "#27 x"},
+    {"ESC [ then a key", {{0, "\x1b[x"}}, "#27 [ x"},
+    {"ESC [ alone", {{0, "\x1b["}}, "#27 ["},
+    {"ESC ESC", {{0, "\x1b\x1b"}}, "#27 #27"},
+    {"ESC [ ESC", {{0, "\x1b[\x1b"}}, "#27 [ #27"},
+    {"ESC before a report", {{0, "\x1b\x1b[<0;1;1M"}}, "#27 m0,0+L"},
+    {"ESC [ before a report", {{0, "\x1b[\x1b[<0;1;1M"}}, "#27 [ m0,0+L"},
+    {"ESC whose rest came after the escape delay",
+     {{0, "\x1b"}, {30, "[<0;1;1M"}},
+     "#27 [ < 0 ; 1 ; 1 M"},
+};
+
+TEST(SgrMouseReader, Reports) {
+    for (const auto& c : reader_cases) {
+        SCOPED_TRACE(c.name);
+        SgrMouseReader reader(wait_ms);
+        EXPECT_EQ(read_pieces(reader, c.pieces), c.events);
+    }
+}
+
+TEST(SgrMouseReader, FunctionKeys) {
+    SgrMouseReader reader(wait_ms);
+    std::string line;
+    for (char c : std::string("\x1b[<0;1")) add(line, reader.feed(plain(c), 0));
+    add(line, reader.feed({true, KEY_UP}, 0));  // cuts the report short
+    add(line, reader.feed(plain('\x1b'), 0));
+    add(line, reader.feed({true, KEY_MOUSE}, 0));  // an X10 report read by ncurses
+    add(line, reader.idle(0));
+    EXPECT_EQ(line, "fk" + std::to_string(KEY_UP) + " #27 fk" + std::to_string(KEY_MOUSE));
+}
+
+TEST(SgrMouseReader, ForgottenButtonsArePressedAgain) {
+    SgrMouseReader reader(wait_ms);
+    read_pieces(reader, {{0, "\x1b[<0;1;1M"}});
+    reader.forget_buttons();  // its release went to another program
+    EXPECT_EQ(read_pieces(reader, {{1, "\x1b[<0;1;1M"}}), "m0,0+L");
+}
+
+// A curses screen on a pipe, set up as the terminal back end sets up its own.
+class CursesFeed {
+  public:
+    explicit CursesFeed(const char* type) {
+        saved_locale_ = std::setlocale(LC_CTYPE, nullptr);
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        read_fd_ = fds[0], write_fd_ = fds[1];
+        ::fcntl(read_fd_, F_SETFL, O_NONBLOCK);
+        in_ = ::fdopen(read_fd_, "rb");
+        out_ = std::fopen("/dev/null", "wb");
+        if (!in_ || !out_) return;
+        screen_ = newterm(type, out_, in_);
+        if (!screen_) return;
+        set_term(screen_);
+        cbreak();
+        noecho();
+        nonl();
+        set_escdelay(0);  // what is not in the pipe will not come
+        input_ = newpad(1, 1);
+        keypad(input_, TRUE);
+        nodelay(input_, TRUE);
+        mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+        mouseinterval(0);
+    }
+    ~CursesFeed() {
+        if (screen_) {
+            delwin(input_);
+            endwin();
+            delscreen(screen_);
+        }
+        if (in_)
+            std::fclose(in_);
+        else if (read_fd_ >= 0)
+            ::close(read_fd_);
+        if (out_) std::fclose(out_);
+        if (write_fd_ >= 0) ::close(write_fd_);
+        std::setlocale(LC_CTYPE, saved_locale_.c_str());
+    }
+    CursesFeed(const CursesFeed&) = delete;
+    CursesFeed& operator=(const CursesFeed&) = delete;
+
+    bool ok() const { return screen_ != nullptr; }
+    // Writes bytes and reads every event they give, the way the back end's pump reads.
+    std::string read(const std::string& bytes, SgrMouseReader& reader) {
+        EXPECT_EQ(::write(write_fd_, bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+        std::string line;
+        wint_t ch = 0;
+        int got;
+        while ((got = wget_wch(input_, &ch)) != ERR) {
+            TerminalCode code{got == KEY_CODE_YES, static_cast<int>(ch)};
+            for (const auto& e : reader.feed(code, 0)) add_event(line, e);
+        }
+        for (const auto& e : reader.idle(0)) add_event(line, e);
+        return line;
+    }
+
+  private:
+    std::string saved_locale_;
+    int read_fd_ = -1, write_fd_ = -1;
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+    SCREEN* screen_ = nullptr;
+    WINDOW* input_ = nullptr;
+
+    // A report ncurses read itself is shown as the reader shows its own.
+    static void add_event(std::string& line, const TerminalEvent& e) {
+        TerminalEvent shown = e;
+        if (!e.is_mouse && e.code.function_key && e.code.code == KEY_MOUSE) {
+            MEVENT ev{};
+            if (getmouse(&ev) != OK) return;
+            shown.is_mouse = true;
+            shown.report = mouse_report(ev.bstate);
+            shown.y = ev.y, shown.x = ev.x;
+        }
+        line += (line.empty() ? "" : " ") + describe(shown);
+    }
+};
+
+// Reports of the shapes a terminal sends, one write each as they come from a mouse.
+const std::vector<std::vector<std::string>> report_sequences = {
+    {"\x1b[<0;10;5M", "\x1b[<0;10;5m"},
+    {"\x1b[<2;80;25M", "\x1b[<2;80;25m"},
+    {"\x1b[<0;1;1M", "\x1b[<32;2;1M", "\x1b[<32;3;2M", "\x1b[<0;3;2m"},
+    {"\x1b[<2;1;1M", "\x1b[<34;5;1M", "\x1b[<2;5;1m"},
+    {"\x1b[<0;1;1M", "\x1b[<2;1;1M", "\x1b[<0;1;1m", "\x1b[<2;1;1m"},
+    {"\x1b[<0;1;1M", "\x1b[<2;1;1m", "\x1b[<0;1;1m"},
+    {"\x1b[<35;3;4M", "\x1b[<3;3;4M", "\x1b[<0;3;4m"},
+    {"\x1b[<1;1;1M", "\x1b[<33;2;1M", "\x1b[<1;2;1m"},
+    {"\x1b[<4;1;1M", "\x1b[<8;1;1m", "\x1b[<16;1;1M", "\x1b[<20;1;1m"},
+    {"\x1b[<64;7;7M", "\x1b[<65;7;7M", "\x1b[<64;7;7m"},
+    {"\x1b[<0;300;200M", "\x1b[<32;301;200M", "\x1b[<0;301;200m"},
+};
+
+// The reader gives what ncurses gave for the reports it could read without harm.
+TEST(SgrMouseReader, ReadsReportsAsNcursesDid) {
+    for (const auto& sequence : report_sequences) {
+        SCOPED_TRACE(sequence.front());
+        std::string theirs, ours;
+        {
+            CursesFeed feed("xterm-256color");
+            ASSERT_TRUE(feed.ok());
+            SgrMouseReader reader(wait_ms);
+            for (const auto& r : sequence) theirs += feed.read(r, reader) + " ";
+        }
+        SgrMouseReader reader(wait_ms);
+        for (const auto& r : sequence) ours += read_pieces(reader, {{0, r}}) + " ";
+        EXPECT_EQ(ours, theirs);
+    }
+}
+
+struct CursesCase {
+    const char* name;
+    const char* term;
+    bool sgr;
+    std::string bytes;
+    const char* events;
+};
+
+const CursesCase curses_cases[] = {
+    {"report of many fields", "xterm-256color", true, many_fields, ""},
+    {"cut short", "xterm-256color", true, "\x1b[<" + std::string(40, ';') + "1", ""},
+    {"after keys", "xterm-256color", true, "7\x1b[A" + many_fields + "8", "7 #27 [ A 8"},
+    {"whole report", "xterm-256color", true, "\x1b[<0;41;12M", "m11,40+L"},
+    {"lone ESC", "xterm-256color", true, "\x1b", "#27"},
+    {"X10 report stays with ncurses", "screen", false, "\x1b[M !!", "m0,0+L"},
+};
+
+// Taken off the key table, an SGR report reaches the reader as plain codes: one of many fields
+// cannot reach ncurses' own parser.
+TEST(SgrMouseReader, ReportsPassNcursesAsPlainCodes) {
+    for (const auto& c : curses_cases) {
+        SCOPED_TRACE(c.name);
+        CursesFeed feed(c.term);
+        ASSERT_TRUE(feed.ok());
+        EXPECT_EQ(keep_sgr_reports_from_curses(), c.sgr);
+        SgrMouseReader reader(wait_ms);
+        EXPECT_EQ(feed.read(c.bytes, reader), c.events);
+    }
 }
 
 }  // namespace
