@@ -25,10 +25,8 @@ bool begin_arithmetic(Machine& m, const std::string& key) {
     if (!collect_key(m, key)) return false;
     const std::string& instruction = m.instruction_buffer;
     if (instruction.size() > 1 && instruction[0] != '/') {
-        if (std::string* source = selected_register(m, instruction)) {
-            std::string copy = *source;
-            m.reg[reg_m] = copy;
-        }
+        // Assigned in place (M itself may be the source): M keeps its storage.
+        if (std::string* source = selected_register(m, instruction)) m.reg[reg_m] = *source;
     }
     return true;
 }

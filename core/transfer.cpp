@@ -69,7 +69,7 @@ void op_to_a(Machine& m, const std::string& key) {
         if (instruction[0] == '/')
             set_error_light(m, true);
         else if (std::string* source = selected_register(m, instruction))
-            m.reg[reg_a] = std::string(*source);
+            m.reg[reg_a] = *source;  // in place, A itself may be the source
         std::string right = instruction.substr(0, tape_width);
         if (!m.running) m.tape_line = std::string(tape_width - right.size(), ' ') + right;
     }
