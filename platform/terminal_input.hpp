@@ -1,6 +1,6 @@
 // Terminal input as the DOS programs saw it: keys become the characters and two-byte keys of
 // the PC keyboard, mouse reports move the mouse driver's pointer and buttons. Pure functions
-// over the codes ncursesw gives; no terminal is needed to call them.
+// over the codes ncursesw gives (keep_sgr_reports_from_curses aside); no terminal is needed.
 //
 // SGR mouse reports ("ESC [ < b ; x ; y M", "m" on release) are read here, not by ncurses:
 // libncursesw 6.4 overruns a buffer of its own on a report of many fields. The back end takes
