@@ -13,7 +13,8 @@ namespace lumo {
 namespace {
 
 constexpr double first_kind_pause = 0.4;
-constexpr int idle_wait_ms = 10;
+// Input ends the wait at once, so a longer wait delays no click; it only costs fewer wake-ups.
+constexpr int idle_wait_ms = 50;
 const std::string esc = "\x1b";
 const std::string no_step;
 
