@@ -36,7 +36,8 @@ run_one() {
   mkdir -p "$dir/corpus" "$dir/found"
   cp tests/fuzz/"$target"/corpus/* "$dir/corpus/"
   local status=0
-  (cd "$dir" && nice -n 19 "$OLDPWD/$build/bin/fuzz_$target" -max_total_time="$seconds" \
+  # The targets' work folders go under $dir too, so nothing is left behind in /tmp.
+  (cd "$dir" && TMPDIR="$dir" nice -n 19 "$OLDPWD/$build/bin/fuzz_$target" -max_total_time="$seconds" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/found/" \
       "$dir/corpus" >"$dir/log" 2>&1) || status=$?
   echo "$status" >"$dir/status"
