@@ -30,18 +30,18 @@ std::string_view trimmed(std::string_view text) {
 char* put_right(char* out, std::string_view text, std::size_t width) {
     std::string_view t = trimmed(text);
     if (t.size() > width) t = t.substr(t.size() - width);
-    std::memcpy(out + width - t.size(), t.data(), t.size());
+    if (!t.empty()) std::memcpy(out + width - t.size(), t.data(), t.size());  // no step: null
     return out + width;
 }
 
 char* put_left(char* out, std::string_view text, std::size_t width) {
     std::string_view t = trimmed(text).substr(0, width);
-    std::memcpy(out, t.data(), t.size());
+    if (!t.empty()) std::memcpy(out, t.data(), t.size());
     return out + width;
 }
 
 char* put(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
     return out + text.size();
 }
 

@@ -245,6 +245,15 @@ TEST_F(Execution, TraceLineLayout) {
                                     "123456789012345678901234567891\r\n");
 }
 
+// Step 0 names no step (and empty registers show as blanks): the line is laid out all the same.
+TEST_F(Execution, TraceLineOfStepZeroAndEmptyRegisters) {
+    m.step_pointer = 0;
+    m.reg[reg_a] = "";
+    m.reg[reg_m] = "";
+    m.reg[reg_r] = "";
+    EXPECT_EQ(trace_line(m), "  0 -->       " + std::string(80, ' '));
+}
+
 TEST_F(Execution, NoTraceWhileIdle) {
     press("12+B↓");
     EXPECT_EQ(trace_file(), "");
