@@ -72,8 +72,12 @@ int compare_magnitude(const Operand& a, const Operand& b) {
 
 // Copies a run of a few characters; a plain loop rather than a library call, which costs more
 // than the copy at these lengths.
-[[gnu::optimize("no-tree-loop-distribute-patterns")]] void copy_run(char* dst, const char* src,
-                                                                    int n) {
+#if defined(__GNUC__) && !defined(__clang__)
+#define LUMO_PLAIN_LOOP [[gnu::optimize("no-tree-loop-distribute-patterns")]]
+#else
+#define LUMO_PLAIN_LOOP
+#endif
+LUMO_PLAIN_LOOP void copy_run(char* dst, const char* src, int n) {
     for (; n >= 8; n -= 8, dst += 8, src += 8) std::memcpy(dst, src, 8);
     for (; n > 0; --n) *dst++ = *src++;
 }
