@@ -12,11 +12,16 @@ namespace lumo {
 
 namespace {
 
+// Only the first 80 characters of a row are keys; what follows the first 1 KiB is skipped, so
+// a huge or damaged map costs no more memory than a sound one.
+constexpr std::size_t max_row_bytes = 1024;
+
 // The next line without its end (CR LF or LF alone); false at the end of the file.
 bool read_line(std::FILE* f, std::string& line) {
     line.clear();
     int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    while ((c = std::fgetc(f)) != EOF && c != '\n')
+        if (line.size() < max_row_bytes) line.push_back(static_cast<char>(c));
     if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
     return c == '\n' || !line.empty();
 }

@@ -47,6 +47,16 @@ TEST_F(ScreenTest, ScreenMapKeepsBlankLinesAndOtherBytesAsTheyStand) {
     EXPECT_EQ(m.screen_map[4], "\x9C\x04\xF6");
 }
 
+// A row of ten megabytes keeps its keys and costs no more than its first kilobyte.
+TEST_F(ScreenTest, AHugeMapRowKeepsItsKeysWithinBoundedMemory) {
+    put_file("lumo.asc", "12" + std::string(10'000'000, 'x') + "\r\nAB\r\n");
+    EXPECT_EQ(read_screen_map(m, "lumo.asc"), 2);
+    EXPECT_EQ(key_at(m, 1, 1), "1");
+    EXPECT_EQ(key_at(m, 1, 80), "x");
+    EXPECT_LE(m.screen_map[1].size(), 1024u);
+    EXPECT_EQ(m.screen_map[2], "AB");
+}
+
 TEST_F(ScreenTest, AMissingOrEmptyScreenMapIsAFaultNamingItAndKeepsTheMap) {
     m.screen_map[1] = "kept";
     for (bool empty : {false, true}) {
