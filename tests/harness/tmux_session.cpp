@@ -238,10 +238,20 @@ bool TmuxSession::ended() {
     return pane_format("#{pane_dead}") == "1";
 }
 
+// tmux may see the pane's terminal close before it has reaped the program, so the status can
+// come a moment after the pane is dead: it is waited for (a killed program has none, but a
+// signal instead, given as 128 + its number as a shell gives it).
 int TmuxSession::exit_status() {
     if (!ended()) return -1;
-    std::string s = pane_format("#{pane_dead_status}");
-    return s.empty() ? -1 : std::atoi(s.c_str());
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        std::string s = pane_format("#{pane_dead_status}");
+        if (!s.empty()) return std::atoi(s.c_str());
+        std::string sig = pane_format("#{pane_dead_signal}");
+        if (!sig.empty()) return 128 + std::atoi(sig.c_str());
+        if (Clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 }  // namespace lumo::test
