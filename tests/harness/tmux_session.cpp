@@ -126,12 +126,15 @@ bool TmuxSession::start(const std::vector<std::string>& argv, const std::string&
                                      "-e",          "LANG=C.UTF-8"};
     for (const auto& [name, value] : options.env)
         args.insert(args.end(), {"-e", name + "=" + value});
+    // tmux now and then never learns how its pane's program ended (the status stays empty
+    // even long after the pane is dead), so a small shell runs the program and writes its
+    // status to a file; pid() and kill() reach the program itself, the shell's one child.
+    status_file_ = dir_ + "/exit_status";
+    std::filesystem::remove(status_file_);
+    args.insert(args.end(), {"/bin/sh", "-c",
+                             "f=$1; shift; \"$@\"; echo $? >\"$f.part\"; mv \"$f.part\" \"$f\"",
+                             "sh", status_file_});
     args.insert(args.end(), argv.begin(), argv.end());
-    // tmux gives a lone word to the shell; through env the program is the pane's own process.
-    if (argv.size() == 1) {
-        args.pop_back();
-        args.insert(args.end(), {"/usr/bin/env", argv[0]});
-    }
     int status = 0;
     std::vector<std::string> full = {"tmux", "-u", "-S", socket_};
     full.insert(full.end(), args.begin(), args.end());
@@ -223,7 +226,10 @@ void TmuxSession::resize(int cols, int rows) {
 
 int TmuxSession::pid() {
     std::string p = pane_format("#{pane_pid}");
-    return p.empty() ? -1 : std::atoi(p.c_str());
+    if (p.empty()) return -1;
+    std::ifstream children("/proc/" + p + "/task/" + p + "/children");
+    int child = 0;
+    return children >> child && child > 0 ? child : std::atoi(p.c_str());
 }
 
 bool TmuxSession::kill(int signal) {
@@ -238,17 +244,14 @@ bool TmuxSession::ended() {
     return pane_format("#{pane_dead}") == "1";
 }
 
-// tmux may see the pane's terminal close before it has reaped the program, so the status can
-// come a moment after the pane is dead: it is waited for (a killed program has none, but a
-// signal instead, given as 128 + its number as a shell gives it).
 int TmuxSession::exit_status() {
     if (!ended()) return -1;
+    // The shell writes the status just before it ends, which is what makes the pane dead.
     auto deadline = Clock::now() + std::chrono::seconds(5);
     for (;;) {
-        std::string s = pane_format("#{pane_dead_status}");
-        if (!s.empty()) return std::atoi(s.c_str());
-        std::string sig = pane_format("#{pane_dead_signal}");
-        if (!sig.empty()) return 128 + std::atoi(sig.c_str());
+        std::ifstream in(status_file_);
+        int status = -1;
+        if (in >> status) return status;
         if (Clock::now() > deadline) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -86,6 +86,7 @@ class TmuxSession {
 
   private:
     std::string dir_, socket_, target_ = "lumo";
+    std::string status_file_;  // where the program's exit status is written when it ends
     int cols_ = 80, rows_ = 25;
     bool started_ = false;
     void send_mouse(int code, int row, int col, bool release);

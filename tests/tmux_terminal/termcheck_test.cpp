@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/cp437.hpp"
 #include "platform/terminal_colours.hpp"
@@ -310,8 +312,11 @@ TEST_F(Termcheck, SuspendComesBackInScreenMode) {
     start();
     std::string started = log();
     ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
-    // As Ctrl-Z from a shell's job; tmux itself continues a stopped pane at once.
-    ::kill(std::atoi(started.c_str() + 4), SIGTSTP);
+    // As Ctrl-Z from a shell's job, then fg.
+    const int pid = std::atoi(started.c_str() + 4);
+    ::kill(pid, SIGTSTP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGCONT);
     tmux.click(4, 4);
     EXPECT_TRUE(wait_logged("mouse 4 4 1")) << log();
     EXPECT_TRUE(tmux.wait_for_text("termcheck", patience, 1));
