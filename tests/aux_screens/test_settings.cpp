@@ -1,9 +1,8 @@
 // lumo.inf in both directions, and the number reading it shares with the card field.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "aux_fixture.hpp"
 #include "screen/aux_screens.hpp"
+#include "tests/support/file_size_limit.hpp"
 
 namespace lumo::testing {
 namespace {
@@ -113,15 +112,11 @@ TEST_F(AuxTest, FailedSaveKeepsTheOldSettings) {
     const std::string old = " 7 \r\nON\r\nOFF\r\nLOCK\r\n";
     put_file("lumo.inf", old);
     m.record_switch = std::string(200, 'X');
-    sighandler_t old_handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    rlimit small = limit;
-    small.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool saved = save_settings(m);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, old_handler);
+    bool saved = false;
+    {
+        FileSizeLimit limit(8);
+        saved = save_settings(m);
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(file_bytes("lumo.inf"), old);
     int files = 0;

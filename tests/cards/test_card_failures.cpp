@@ -1,12 +1,11 @@
 // Cards that cannot be written or read: the fault goes on to the recovery with a clear
 // message, the old card survives whole, and the dialog leaves nothing behind.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "card_fixture.hpp"
 #include "cards/cards.hpp"
 #include "platform/fault.hpp"
 #include "screen/screen.hpp"
+#include "tests/support/file_size_limit.hpp"
 
 namespace lumo::testing {
 namespace {
@@ -100,26 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ReadAFolder", [] { std::filesystem::create_directory("schede/lumocard.004"); },
                     false, "cannot be read"}),
     CaseName());
-
-// The file size limit makes the disk "full" after a few bytes, half-way through the card.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    sighandler_t old_handler_;
-};
 
 TEST_F(CardFailure, DiskFullKeepsTheOldCardWhole) {
     std::string old_card = crlf({"A+", "S", "#0", "1", "2", "3", "4", "5", "6"});

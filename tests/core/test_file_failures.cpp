@@ -1,8 +1,6 @@
 // A print or trace file that can no longer be written (a full disk, a file-size limit): the
 // run stops with one beep, that file is closed for good, and the machine goes on without it,
 // the tape still shown on the screen.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -10,34 +8,12 @@
 
 #include "core_fixture.hpp"
 #include "decimal/decimal.hpp"
+#include "tests/support/file_size_limit.hpp"
 
 namespace lumo::testing {
 namespace {
 
 using lumo::testing::PrintTo;
-
-// A file-size limit for the scope, with SIGXFSZ ignored so that a write past it fails with
-// EFBIG instead of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-    sighandler_t old_handler_;
-};
 
 enum class Which { print, trace };
 enum class Failure { full_disk, size_limit };
