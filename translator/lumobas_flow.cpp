@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "translator/constants.hpp"
 #include "translator/listing.hpp"
@@ -36,6 +39,25 @@ void copy_lines(const std::vector<std::string>& lines, std::ostream& out) {
 void blank_results(ScreenSink& screen) {
     screen.blank(6, 3, 79);
     for (int row = 8; row <= 23; ++row) screen.blank(row, 2, 79);
+}
+
+// A library file into `lines`; when it is missing or read only in part, the output is closed
+// and the attempt ends: asked again, or failed.
+std::optional<Attempt> library_or_end(const char* file, std::vector<std::string>& lines,
+                                      std::ofstream& out, ScreenSink& screen,
+                                      std::string& too_long) {
+    auto read = read_whole(file, too_long);
+    if (read && too_long.empty()) {
+        lines = std::move(*read);
+        return std::nullopt;
+    }
+    out.close();
+    if (!read) {
+        screen.file_not_found();
+        return Attempt::ask_again;
+    }
+    screen.fail();
+    return Attempt::failed;
 }
 
 // The machine writes its folders with "\" (schede\lumocard.001): a typed name that is no
@@ -82,18 +104,9 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
         screen.fail();
         return Attempt::failed;
     }
-    auto head = read_whole(head_file, too_long);
-    if (!head) {
-        out.close();
-        screen.file_not_found();
-        return Attempt::ask_again;
-    }
-    if (!too_long.empty()) {
-        out.close();
-        screen.fail();
-        return Attempt::failed;
-    }
-    copy_lines(*head, out);
+    std::vector<std::string> head, tail;
+    if (auto end = library_or_end(head_file, head, out, screen, too_long)) return *end;
+    copy_lines(head, out);
     write_line(out, "");
     if (!convert_constants(t.listing, slots)) {
         write_line(out, "Errore di costante");
@@ -109,18 +122,8 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
         }
     }
     write_line(out, "");
-    auto tail = read_whole(tail_file, too_long);
-    if (!tail) {
-        out.close();
-        screen.file_not_found();
-        return Attempt::ask_again;
-    }
-    if (!too_long.empty()) {
-        out.close();
-        screen.fail();
-        return Attempt::failed;
-    }
-    copy_lines(*tail, out);
+    if (auto end = library_or_end(tail_file, tail, out, screen, too_long)) return *end;
+    copy_lines(tail, out);
     out.close();
     if (!out) {  // a full disk: the file is not whole, so it is no success
         screen.fail();
