@@ -29,6 +29,10 @@ std::string tape_line(const std::string& cp437) {
     return line;
 }
 
+Session::Condition tape_row_14_is(const std::string& cp437) {
+    return [cp437](const ScreenCells& c) { return tape_text(c, 14) == tape_line(cp437); };
+}
+
 bool attrs_are(const ScreenCells& s, int row, int col, int count, std::uint8_t attr) {
     for (int c = col; c < col + count; ++c)
         if (s.at(row, c).attr != attr) return false;

@@ -30,6 +30,8 @@ std::string tape_text(const ScreenCells& s, int row);
 bool tape_ink_is(const ScreenCells& s, int row, std::uint8_t attr, CellPos mouse);
 // A text placed from the left of the 28-character tape line.
 std::string tape_line(const std::string& cp437);
+// A condition: the last tape row (14) shows the text as a tape line.
+Session::Condition tape_row_14_is(const std::string& cp437);
 
 bool attrs_are(const ScreenCells& s, int row, int col, int count, std::uint8_t attr);
 bool ready_light_is(const ScreenCells& s, std::uint8_t attr);

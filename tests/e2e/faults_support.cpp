@@ -64,14 +64,6 @@ bool limit_file_size(pid_t pid, unsigned long long bytes) {
     return prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) == 0;
 }
 
-namespace {
-
-auto tape_row_14_is(const std::string& text) {
-    return [text](const ScreenCells& c) { return tape_text(c, 14) == tape_line(text); };
-}
-
-}  // namespace
-
 void record_counting_loop(Session& s) {
     s.click('1', tape_row_14_is(" 1    "));  // M, which the loop adds to A
     s.click('r', [](const ScreenCells& c) { return c.text(14, 39, 3) == "ON "; });

@@ -12,10 +12,6 @@
 namespace lumo::e2e {
 namespace {
 
-auto tape_row_14_is(const std::string& text) {
-    return [text](const ScreenCells& c) { return tape_text(c, 14) == tape_line(text); };
-}
-
 auto dialog_titled(const std::string& title) {
     return [title](const ScreenCells& c) {
         return c.text(14, 26, static_cast<int>(title.size())) == title &&

@@ -6,14 +6,10 @@
 #include <csignal>
 #include <thread>
 
-#include "tests/e2e/e2e_support.hpp"
+#include "tests/e2e/faults_support.hpp"
 
 namespace lumo::e2e {
 namespace {
-
-auto tape_row_14_is(const std::string& text) {
-    return [text](const ScreenCells& c) { return tape_text(c, 14) == tape_line(text); };
-}
 
 void expect_terminal_restored(const PaneState& st) {
     ASSERT_TRUE(st.exit_status.has_value());
@@ -60,36 +56,13 @@ TEST_P(Ending, SavesTheSettingsRestoresTheTerminalAndASecondStartShowsThem) {
 INSTANTIATE_TEST_SUITE_P(Ways, Ending, ::testing::ValuesIn(endings),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// The A values of the print lines "<layout of A>  A♦" in order.
-std::vector<long> printed_a_values(const std::vector<std::string>& lines) {
-    std::vector<long> values;
-    for (const std::string& line : lines)
-        if (line.size() == 28 && line.substr(24) == std::string("  A") + key_diamond)
-            values.push_back(std::atol(line.substr(0, 24).c_str()));
-    return values;
-}
-
 TEST(Signals, TerminateDuringARunKeepsEveryPrintedLine) {
     LUMO_E2E_REQUIRE_TMUX();
     Session s(Program::lumosim);
     wait_for_machine(s);
-    s.click('1', tape_row_14_is(" 1    "));
     // AV, +, A♦, V: adds 1 to A and prints A on every pass.
-    s.click('r', [](const ScreenCells& c) { return c.text(14, 39, 3) == "ON "; });
-    s.click_blind('A');
-    s.click('V', tape_row_14_is("001  AV "));
-    s.click('+', tape_row_14_is("002   + "));
-    s.click_blind('A');
-    s.click(key_diamond, tape_row_14_is(std::string("003  A") + key_diamond + " "));
-    s.click('V', tape_row_14_is("004   V "));
-    s.click('r', [](const ScreenCells& c) { return c.text(14, 39, 3) == "OFF"; });
-    s.click_quick(
-        'V',
-        [](const ScreenCells& c) {
-            std::vector<long> v = printed_a_values({tape_text(c, 14)});
-            return !v.empty() && v.back() >= 3;
-        },
-        "the program printing A");
+    record_counting_loop(s);
+    run_counting_loop(s, 3);
     ScreenCells last_seen = s.screen();
     s.signal(SIGTERM);
     expect_terminal_restored(s.wait_for_exit());

@@ -10,10 +10,6 @@
 namespace lumo::e2e {
 namespace {
 
-auto tape_row_14_is(const std::string& text) {
-    return [text](const ScreenCells& c) { return tape_text(c, 14) == tape_line(text); };
-}
-
 // Keys the steps "AV", "+", "V" with the record switch on: a loop adding M to A.
 void record_adding_loop(Session& s) {
     s.click('r', [](const ScreenCells& c) { return c.text(14, 39, 3) == "ON "; });
