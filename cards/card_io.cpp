@@ -12,7 +12,7 @@
 #include "cards/card_format.hpp"
 #include "cards/cards.hpp"
 #include "platform/fault.hpp"
-#include "screen/aux_screens.hpp"
+#include "platform/files.hpp"
 #include "screen/screen.hpp"
 
 namespace lumo {

@@ -23,13 +23,6 @@ bool save_settings(Machine& m, const std::string& file = "lumo.inf");
 // there is no number. Saturates at plus or minus 999999999.
 long whole_number_of(const std::string& text);
 
-// Replaces a file with the bytes through a temporary file in the same folder, renamed over it
-// only once complete and on disk; false (errno set, the old file untouched) when that fails.
-// The temporary has an unpredictable name made with O_EXCL, and the rename replaces whatever
-// stands at the path, a symbolic link included, so no planted link is ever followed. A file
-// that is not `durable` (the screen save, gone a moment later) is not forced to the disk.
-bool replace_file(const std::string& path, const std::string& bytes, bool durable = true);
-
 // Loads the picture of an auxiliary screen; a machine_fault naming the screen when it cannot.
 void load_aux_picture(Machine& m, const std::string& file);
 // Gives the screen saved by save_screen back when a fault, a signal or the end of a script

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/fault.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
-#include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
 
 namespace lumo {
