@@ -20,7 +20,7 @@ test:
 	ctest --preset default -j $(JOBS)
 
 sanitize:
-	@tools/check_prereqs.sh test
+	@tools/check_prereqs.sh sanitize
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Checks the Debian packages a make target needs and installs the missing ones with apt-get
 # (as root, or through sudo without a password); otherwise stops with the command to run.
-# Usage: tools/check_prereqs.sh run|test|bench|fuzz
+# Usage: tools/check_prereqs.sh run|test|sanitize|bench|fuzz
 set -euo pipefail
 
 common="g++ cmake make pkg-config libncurses-dev python3"
 case "${1:-test}" in
   run)   wanted="$common" ;;
   test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind" ;;
+  sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev" ;;
   bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
-  *)     echo "usage: $0 run|test|bench|fuzz" >&2; exit 2 ;;
+  *)     echo "usage: $0 run|test|sanitize|bench|fuzz" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -43,8 +43,8 @@ TEST_P(HelpPaging, TurnsPages) {
     const PagingCase& c = GetParam();
     put_pages(c.without_arrows);
     std::string seen;
-    for (const auto& [row, col] : c.clicks)
-        actions.push_back([&, row, col] {
+    for (const auto& click : c.clicks)
+        actions.push_back([&, row = click.first, col = click.second] {
             seen += static_cast<char>(pf.char_at(10, 10));
             EXPECT_TRUE(pf.mouse.cursor_shown());
             pf.click(row, col);

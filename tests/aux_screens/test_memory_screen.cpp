@@ -98,8 +98,8 @@ class MemoryScreenClose : public MemoryScreen, public ::testing::WithParamInterf
 
 TEST_P(MemoryScreenClose, OnlyAtTheCloseSpot) {
     int passes = 0;
-    for (const auto& [row, col] : GetParam().clicks)
-        actions.push_back([&, row, col] {
+    for (const auto& click : GetParam().clicks)
+        actions.push_back([&, row = click.first, col = click.second] {
             ++passes;
             EXPECT_EQ(pf.char_at(1, 1), '.') << "still on the memory screen";
             pf.click(row, col);
