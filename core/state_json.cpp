@@ -1,11 +1,11 @@
 // The machine state as one JSON line: registers, program, pointers, switches, lights, the
 // tape and the whole screen as shown. Texts go from code page 437 to UTF-8.
-#include <charconv>
 #include <cstdio>
 
 #include "core/key_script.hpp"
 #include "core/machine.hpp"
 #include "platform/cp437.hpp"
+#include "platform/double_text.hpp"
 #include "platform/platform.hpp"
 
 namespace lumo {
@@ -34,9 +34,7 @@ std::string json_text(const std::string& cp437) {
 }
 
 std::string json_number(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    return double_text(v, DoubleForm::plain);
 }
 
 std::string screen_row(const Platform& pf, int row, int first_col, int last_col) {

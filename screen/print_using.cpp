@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/double_text.hpp"
 
 namespace lumo {
 
@@ -108,9 +109,7 @@ std::string print_using_exact(double value, int before, int after) {
     if (!std::isfinite(value)) return std::string("%") + (std::isnan(value) ? "NAN" : "INF");
     // The shortest decimal text that reads back as the value: 1.0005 stays 1.0005 and so
     // rounds up, as a person reading the timer expects.
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-    std::string text(buf, res.ptr);
+    std::string text = double_text(std::fabs(value));
     auto point = text.find('.');
     std::string whole = text.substr(0, point);
     std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);

@@ -1,8 +1,9 @@
 #include "translator/constants.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/double_text.hpp"
 
 namespace lumo {
 
@@ -59,10 +60,7 @@ double read_number_text(const std::string& text) {
 
 std::string basic_value_text(double value) {
     if (value == 0.0 || !std::isfinite(value)) return " 0";
-    char buffer[400];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-    std::string digits = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    std::string digits = double_text(std::fabs(value));
     if (digits.find('.') != std::string::npos) {
         while (digits.back() == '0') digits.pop_back();
         if (digits.back() == '.') digits.pop_back();
