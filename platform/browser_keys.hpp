@@ -1,0 +1,18 @@
+// Keys of a web page as the DOS programs saw them: a KeyboardEvent becomes the PC key that
+// Platform::read_key gives, exactly as the terminal back end gives it for the same key, so
+// every table over PC keys serves the page unchanged. Pure: no browser is needed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumo {
+
+// The PC key for a KeyboardEvent: `key` is its key attribute (UTF-8: "a", "£", "Enter",
+// "ArrowUp", "F1"), ctrl and alt its modifier flags. Enter gives "\r", Backspace "\b", Esc
+// "\x1b", Tab "\t", the cursor and editing keys and F1 to F10 "\0" + scan code, Ctrl with a
+// letter its control code, a character its code-page-437 byte. A key with no PC counterpart
+// (Shift alone, F11, a character outside code page 437, Alt with anything) gives "".
+std::string pc_key_of_browser_key(std::string_view key, bool ctrl, bool alt);
+
+}  // namespace lumo
