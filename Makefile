@@ -1,7 +1,7 @@
 # The front door. `make run` starts the calculator, `make test` runs the whole suite.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test bench fuzz sanitize format screenshots clean
+.PHONY: all run test bench fuzz sanitize format screenshots clean web
 
 all:
 	@tools/check_prereqs.sh run
@@ -24,6 +24,14 @@ sanitize:
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+
+# The machine in a web page: build/web, ready for any static server (README, "In the
+# browser"). The machine folder and the font come from the native build.
+web:
+	@tools/check_prereqs.sh web
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target lumo_pictures webfont
+	tools/build_web.sh $(JOBS)
 
 bench:
 	@tools/check_prereqs.sh bench

@@ -1,0 +1,193 @@
+// The page: the machine's canvas and its back end's side (window.lumoPage, called from
+// platform/browser.cpp), the buttons, the translator tab, and window.lumo for scripts:
+//
+//   await lumo.ready;      // the machine has started and waits for its first key
+//   lumo.state();          // the JSON object lumokeys prints
+//   lumo.screenBytes();    // the 4000 bytes of screen memory
+//   await lumo.waiting();  // the machine has handled what it was given and waits again
+import { loadFont, ScreenCanvas } from './screen_canvas.js';
+import { connectInput } from './page_input.js';
+import { beep, tone, wakeSound } from './page_sound.js';
+import { mountStorage, filesChanged, forgetFiles, save, storageAvailable } from './page_storage.js';
+import { PageEditor, PageFiles } from './page_files.js';
+import { TranslatorPanel } from './page_translator.js';
+
+const $ = (id) => document.getElementById(id);
+const canvas = $('screen');
+const notice = $('notice');
+
+let markReady;
+const ready = new Promise((resolve) => { markReady = resolve; });
+// Input events given to the machine so far, and who waits for the machine to have handled
+// those after a given count: it has once it waits for more (it waits only with no key and no
+// press left over).
+let inputs = 0;
+let waiters = [];
+function machineWaits() {
+  markReady();
+  const done = waiters.filter((w) => inputs > w.after);
+  waiters = waiters.filter((w) => inputs <= w.after);
+  for (const w of done) w.resolve();
+}
+
+// --- the waits of the back end ---
+let wakeWaiting = null;
+function waitForInput(ms) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(done, ms);
+    function done() {
+      clearTimeout(timer);
+      wakeWaiting = null;
+      resolve();
+    }
+    wakeWaiting = done;
+  });
+}
+// A move of the pointer wakes the machine too (it shows its mouse cursor there), but is no
+// input to be handled.
+function wake(isInput = true) {
+  if (isInput) inputs++;
+  if (wakeWaiting) wakeWaiting();
+}
+// A turn for the browser with no delay of its own (a timer would wait at least a few
+// milliseconds once nested).
+const turns = new MessageChannel();
+const turnsWaiting = [];
+turns.port1.onmessage = () => { const resume = turnsWaiting.shift(); if (resume) resume(); };
+function yieldToBrowser() {
+  return new Promise((resolve) => { turnsWaiting.push(resolve); turns.port2.postMessage(0); });
+}
+
+function showNotice(text, button) {
+  notice.replaceChildren(Object.assign(document.createElement('p'), { textContent: text }));
+  if (button) notice.append(button);
+  notice.hidden = false;
+}
+
+function restartButton() {
+  const button = Object.assign(document.createElement('button'), { textContent: 'Riaccendi' });
+  button.addEventListener('click', async () => { await save(); location.reload(); });
+  return button;
+}
+
+async function start() {
+  const font = await loadFont('lumo_font.bin');
+  const screen = new ScreenCanvas(canvas, font);
+  let files = null, editor = null;
+
+  window.lumoPage = {
+    draw: (cells, cursor) => screen.drawFrame(cells, cursor),
+    waitForInput,
+    yieldToBrowser,
+    runEditor: (commandLine) => editor.open(commandLine),
+    beep,
+    tone,
+    machineWaits,
+    filesChanged: (soon) => filesChanged(soon),
+    machineEnded: async () => {
+      await save();
+      showNotice('La macchina è spenta. Le impostazioni sono salvate.', restartButton());
+    },
+    startFailed: (why) => showNotice(`La macchina non parte: ${why}`),
+  };
+
+  const Module = window.Module = {
+    preRun: [() => mountStorage(Module)],
+    onRuntimeInitialized: () => {
+      files = new PageFiles(Module, filesChanged);
+      editor = new PageEditor(files, {
+        dialog: $('editor'), title: $('editor-title'), tabs: $('editor-files'),
+        text: $('editor-text'), save: $('editor-save'), close: $('editor-close'),
+        message: $('editor-message'),
+      });
+      connectInput({
+        Module, canvas, wake, firstGesture: wakeSound,
+        blocked: () => editor.isOpen() || !notice.hidden,
+      });
+      connectButtons(Module, files);
+      connectTabs();
+      new TranslatorPanel(Module, font, {
+        text: $('listing-text'), name: $('listing-name'), upload: $('upload-listing'),
+        translate: $('translate'), download: $('download-bas'), screen: $('translator-screen'),
+        basText: $('bas-text'),
+      });
+      if (!storageAvailable())
+        $('forget-files').title = 'Questo browser non conserva i file: restano fino alla chiusura.';
+    },
+    printErr: (text) => console.warn(text),
+  };
+
+  window.lumo = {
+    ready,
+    state() {
+      const text = Module.UTF8ToString(Module._lumo_page_state());
+      return text ? JSON.parse(text) : null;
+    },
+    // Resolves once the machine has handled the input given after this call (a click: its
+    // key, end-of-key pause included) and waits for more.
+    waiting() {
+      return new Promise((resolve) => waiters.push({ after: inputs, resolve }));
+    },
+    screenBytes() {
+      const at = Module._lumo_page_screen();
+      return at ? Module.HEAPU8.slice(at, at + 4000) : null;
+    },
+  };
+
+  const script = document.createElement('script');
+  script.src = 'lumo.js';
+  script.onerror = () => showNotice('lumo.js non si carica: la pagina va servita da un server.');
+  document.body.append(script);
+}
+
+function connectButtons(Module, files) {
+  $('download-prn').addEventListener('click', () => files.download('lumo.prn', 'lumo.prn'));
+  $('download-trace').addEventListener('click', () => files.download('lumodbg.prn', 'lumodbg.prn'));
+  const list = $('card-list');
+  const refresh = () => {
+    const keep = list.value;
+    const cards = files.cards();
+    list.replaceChildren(...cards.map((name) => new Option(name, name)));
+    if (!cards.length) list.append(new Option('(nessuna scheda)', ''));
+    if (cards.includes(keep)) list.value = keep;
+  };
+  list.addEventListener('focus', refresh);
+  list.addEventListener('pointerdown', refresh);
+  refresh();
+  $('download-card').addEventListener('click', () => {
+    refresh();
+    if (list.value) files.download(`schede/${list.value}`, list.value);
+  });
+  const upload = $('upload-card');
+  upload.addEventListener('change', async () => {
+    const file = upload.files[0];
+    upload.value = '';
+    if (!file) return;
+    const said = files.uploadCard(file.name, new Uint8Array(await file.arrayBuffer()));
+    if (said) alert(said);
+    refresh();
+  });
+  $('forget-files').addEventListener('click', async () => {
+    if (!confirm('Dimenticare lumo.inf, le stampe, le schede e schede/index salvati in questo ' +
+                 'browser? La macchina riparte da capo.'))
+      return;
+    showNotice('I file sono dimenticati.');
+    await forgetFiles();
+    location.reload();
+  });
+}
+
+function connectTabs() {
+  const tabs = [['tab-machine', 'machine-panel'], ['tab-translator', 'translator-panel']];
+  for (const [tab, panel] of tabs) {
+    $(tab).addEventListener('click', () => {
+      for (const [t, p] of tabs) {
+        $(t).setAttribute('aria-selected', t === tab);
+        $(p).hidden = p !== panel;
+      }
+      if (panel === 'machine-panel') canvas.focus({ preventScroll: true });
+    });
+  }
+}
+
+start().catch((e) => showNotice(`La pagina non parte: ${e.message}`));

@@ -1,0 +1,15 @@
+// What the page's exported functions share with its program (main_page.cpp).
+#pragma once
+
+#include "core/machine.hpp"
+
+namespace lumo {
+
+inline constexpr const char* page_template_folder = "/machine";
+inline constexpr const char* page_user_folder = "/lumo";
+
+// The machine once it has started, or nullptr.
+const Machine* page_machine();
+int page_beeps();
+
+}  // namespace lumo

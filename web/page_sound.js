@@ -1,0 +1,37 @@
+// The PC speaker through Web Audio: the beep and the tones, one after another as the speaker
+// played them. The browser lets a page make sound only after a click or a key, so the sound
+// starts with the first one (wakeSound).
+
+const BEEP_HZ = 800, BEEP_S = 0.2;
+const VOLUME = 0.05;
+// A program that beeps on every step would queue sound for hours: what would start later
+// than this is dropped.
+const MOST_QUEUED_S = 1;
+
+let context = null;
+let queuedUntil = 0;
+
+export function wakeSound() {
+  if (!context) {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    context = new Context();
+  }
+  if (context.state === 'suspended') context.resume();
+}
+
+export function tone(hz, seconds) {
+  if (!context || context.state !== 'running' || !(hz > 0) || !(seconds > 0)) return;
+  const start = Math.max(context.currentTime, queuedUntil);
+  if (start - context.currentTime > MOST_QUEUED_S) return;
+  const oscillator = new OscillatorNode(context, { type: 'square', frequency: Math.min(hz, 20000) });
+  const gain = new GainNode(context, { gain: VOLUME });
+  oscillator.connect(gain).connect(context.destination);
+  oscillator.start(start);
+  oscillator.stop(start + seconds);
+  queuedUntil = start + seconds;
+}
+
+export function beep() {
+  tone(BEEP_HZ, BEEP_S);
+}
