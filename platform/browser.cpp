@@ -21,16 +21,16 @@ EM_ASYNC_JS(int, page_run_editor, (const char* command_line),
 EM_JS(void, page_beep, (), { lumoPage.beep(); });
 EM_JS(void, page_tone, (double hz, double seconds), { lumoPage.tone(hz, seconds); });
 EM_JS(void, page_machine_waits, (), { lumoPage.machineWaits(); });
-EM_JS(void, page_files_changed, (int soon), { lumoPage.filesChanged(soon != = 0); });
+EM_JS(void, page_files_changed, (int soon), { lumoPage.filesChanged(soon > 0); });
 
 namespace lumo {
 
 namespace {
 
-// A running program reads the keyboard between every two characters: the clock is looked at
-// on every few reads only, and the page gets its turn once a slice has passed (a frame of a
-// 60 Hz screen is 16.7 ms).
-constexpr int reads_per_clock = 32;
+// A running program makes a pass of the main loop for every character: the clock is looked
+// at on every few passes only, and the page gets its turn once a slice has passed (a frame of
+// a 60 Hz screen is 16.7 ms).
+constexpr int passes_per_clock = 32;
 constexpr double slice_ms = 12;
 constexpr std::size_t key_buffer_limit = 256;
 
@@ -100,11 +100,13 @@ void BrowserPlatform::present(bool now) {
     page_files_changed(1);
 }
 
+void BrowserPlatform::between_passes() {
+    if (--passes_until_clock_ > 0) return;
+    passes_until_clock_ = passes_per_clock;
+    if (now_ms() - last_yield_ms_ >= slice_ms) yield_to_page();
+}
+
 std::string BrowserPlatform::read_key() {
-    if (--reads_until_clock_ <= 0) {
-        reads_until_clock_ = reads_per_clock;
-        if (now_ms() - last_yield_ms_ >= slice_ms) yield_to_page();
-    }
     if (keys_.empty()) return "";
     std::string k = keys_.front();
     keys_.pop_front();

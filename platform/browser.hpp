@@ -4,13 +4,18 @@
 //
 //   lumo::BrowserPlatform page;        // one at a time: the page's events go to it
 //   lumo::start_up(m, page);
-//   lumo::main_loop(m);                // waits are awaited: the browser runs meanwhile
+//   while (!m.ended) {                 // main_loop, giving the page its turns
+//       lumo::main_loop_pass(m);
+//       page.between_passes();
+//   }
 //
 // The calculator's loops block; built with ASYNCIFY, every wait of the back end (the idle
 // loop's wait for input, a pause, the editor) hands the page back to the browser until it
-// ends, and a running program is interrupted every few milliseconds (at its check for ESC)
-// so that the page keeps drawing and answering. Input arrives between those moments, from
-// the page's event handlers, through the exported functions of browser.cpp.
+// ends, and between the passes of a running program the page gets a turn every few
+// milliseconds, so that it keeps drawing and answering. Nothing else gives the page a turn:
+// reading a key or presenting a frame never does, so the code that does only that (the
+// instructions, the decimal library) needs no ASYNCIFY instrumentation. Input arrives during
+// the turns, from the page's event handlers, through the exported functions of browser.cpp.
 //
 // Files live in the page's memory (emscripten's file system); the files named in
 // bounded_files are cut to their newest lines when they pass their limit, so that a program
@@ -46,6 +51,9 @@ class BrowserPlatform : public Platform {
     int beeps = 0;  // beeps and tones so far, as the headless back end counts them
     std::vector<BoundedFile> bounded_files;
 
+    // Between two passes of the main loop: the page's turn once a slice of running has passed.
+    void between_passes();
+
     // From the page: a PC key (browser_keys.hpp), a mouse report at a cell.
     void take_key(const std::string& pc_key);
     void take_mouse(int row, int col, int pressed, int released);
@@ -69,7 +77,7 @@ class BrowserPlatform : public Platform {
     std::array<std::uint16_t, screen_rows * screen_cols> shown_{};
     int shown_cursor_ = -2;  // the text cursor as last drawn: -1 hidden, else cell and shape
     bool shown_valid_ = false;
-    int reads_until_clock_ = 0;
+    int passes_until_clock_ = 0;
     double last_yield_ms_ = 0;
     long inputs_ = 0;  // keys and mouse reports taken so far
 

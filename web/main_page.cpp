@@ -71,7 +71,11 @@ int main() {
         return 1;
     }
     started = true;
-    main_loop(machine);
+    // main_loop, with the page's turns between the passes of a running program.
+    while (!machine.ended) {
+        main_loop_pass(machine);
+        browser.between_passes();
+    }
     page_machine_ended();
     return 0;
 }

@@ -7,6 +7,7 @@
 //   await lumo.waiting();  // the machine has handled what it was given and waits again
 import { loadFont, ScreenCanvas } from './screen_canvas.js';
 import { connectInput } from './page_input.js';
+import { tuneMemoryFiles } from './page_memfs.js';
 import { beep, tone, wakeSound } from './page_sound.js';
 import { mountStorage, filesChanged, forgetFiles, save, storageAvailable } from './page_storage.js';
 import { PageEditor, PageFiles } from './page_files.js';
@@ -73,7 +74,7 @@ function restartButton() {
 async function start() {
   const font = await loadFont('lumo_font.bin');
   const screen = new ScreenCanvas(canvas, font);
-  let files = null, editor = null;
+  let files = null, editor = null, running = false;
 
   window.lumoPage = {
     draw: (cells, cursor) => screen.drawFrame(cells, cursor),
@@ -92,8 +93,9 @@ async function start() {
   };
 
   const Module = window.Module = {
-    preRun: [() => mountStorage(Module)],
+    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module)],
     onRuntimeInitialized: () => {
+      running = true;
       files = new PageFiles(Module, filesChanged);
       editor = new PageEditor(files, {
         dialog: $('editor'), title: $('editor-title'), tabs: $('editor-files'),
@@ -120,7 +122,7 @@ async function start() {
   window.lumo = {
     ready,
     state() {
-      const text = Module.UTF8ToString(Module._lumo_page_state());
+      const text = running ? Module.UTF8ToString(Module._lumo_page_state()) : '';
       return text ? JSON.parse(text) : null;
     },
     // Resolves once the machine has handled the input given after this call (a click: its
@@ -129,7 +131,7 @@ async function start() {
       return new Promise((resolve) => waiters.push({ after: inputs, resolve }));
     },
     screenBytes() {
-      const at = Module._lumo_page_screen();
+      const at = running ? Module._lumo_page_screen() : 0;
       return at ? Module.HEAPU8.slice(at, at + 4000) : null;
     },
   };
