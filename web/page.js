@@ -74,17 +74,21 @@ function restartButton() {
 async function start() {
   const font = await loadFont('lumo_font.bin');
   const screen = new ScreenCanvas(canvas, font);
-  let files = null, editor = null, running = false;
+  let files = null, editor = null, running = false, cardList = null;
 
   window.lumoPage = {
     draw: (cells, cursor) => screen.drawFrame(cells, cursor),
     waitForInput,
     yieldToBrowser,
-    runEditor: (commandLine) => editor.open(commandLine),
+    // The dialog's end is input the machine handles, like a key: the command goes on.
+    runEditor: (commandLine) => editor.open(commandLine).then((status) => (inputs++, status)),
     beep,
     tone,
     machineWaits,
-    filesChanged: (soon) => filesChanged(soon),
+    filesChanged: (soon) => {
+      filesChanged(soon);
+      if (soon && cardList) cardList();
+    },
     machineEnded: async () => {
       await save();
       showNotice('La macchina è spenta. Le impostazioni sono salvate.', restartButton());
@@ -106,7 +110,7 @@ async function start() {
         Module, canvas, wake, firstGesture: wakeSound,
         blocked: () => editor.isOpen() || !notice.hidden,
       });
-      connectButtons(Module, files);
+      cardList = connectButtons(Module, files);
       connectTabs();
       new TranslatorPanel(Module, font, {
         text: $('listing-text'), name: $('listing-name'), upload: $('upload-listing'),
@@ -168,6 +172,7 @@ function connectButtons(Module, files) {
     const said = files.uploadCard(file.name, new Uint8Array(await file.arrayBuffer()));
     if (said) alert(said);
     refresh();
+    canvas.focus({ preventScroll: true });  // the card dialog takes its number from the keys
   });
   $('forget-files').addEventListener('click', async () => {
     if (!confirm('Dimenticare lumo.inf, le stampe, le schede e schede/index salvati in questo ' +
@@ -177,6 +182,7 @@ function connectButtons(Module, files) {
     await forgetFiles();
     location.reload();
   });
+  return refresh;
 }
 
 function connectTabs() {

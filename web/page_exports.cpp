@@ -86,6 +86,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_save_text(const char* path
     } catch (const std::exception& e) {
         return hand_over(std::string("not saved: ") + e.what());
     }
-    if (!lumo::replace_file(path, bytes)) return hand_over("not saved: the file cannot be written");
+    // Not forced to the disk: that would ask the page's storage to save everything now, an
+    // asynchronous wait the page cannot have while the calculator waits too. The page saves
+    // its files after this call.
+    if (!lumo::replace_file(path, bytes, false))
+        return hand_over("not saved: the file cannot be written");
     return hand_over("");
 }

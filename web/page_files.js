@@ -1,3 +1,5 @@
+import { callText } from './page_calls.js';
+
 // The machine folder from the page: downloads of the print files and of a card, a card
 // uploaded into schede/, and the EDIT commands shown in the page's own viewer and editor.
 
@@ -14,7 +16,7 @@ export class PageFiles {
   }
 
   text(fn, ...args) {
-    return this.Module.UTF8ToString(this.Module.ccall(fn, 'number', args.map(() => 'string'), args));
+    return callText(this.Module, fn, ...args);
   }
 
   bytes(path) {

@@ -10,7 +10,7 @@ const BUTTON_BITS = { 0: LEFT, 2: RIGHT };
 // browser (Ctrl-R reloads, Ctrl-W closes), although the machine is told of them.
 function belongsToThePage(event) {
   const t = event.target;
-  return t instanceof HTMLInputElement || t instanceof HTMLTextAreaElement ||
+  return (t instanceof HTMLInputElement && t.type !== 'file') || t instanceof HTMLTextAreaElement ||
          t instanceof HTMLSelectElement ||
          (t instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' '));
 }

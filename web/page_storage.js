@@ -2,12 +2,14 @@
 // IDBFS): read back before the machine starts, saved a moment after the files change.
 //
 // A handled key saves within half a second; a running program, which changes its print files
-// all the time, at most every five seconds; leaving the page saves at once.
+// all the time, at most every five seconds; leaving the page saves at once. The program's own
+// forcing of a file to the disk (a card, lumo.inf) asks for the same quick save: done by
+// emscripten, it would save everything while the program waits, beside the saves here.
 
 const FOLDER = '/lumo';
 const SOON_MS = 500, RUN_MS = 5000;
 
-let FS = null;
+let FS = null, IDBFS = null, mount = null;
 let timer = null, timerDue = Infinity;
 let inFlight = false, again = false, lastSave = 0, stopped = false;
 let available = true;
@@ -15,9 +17,17 @@ let available = true;
 // Before the program starts (a preRun of the module): the saved folder comes back first.
 export function mountStorage(Module) {
   FS = Module.FS;
+  IDBFS = FS.filesystems.IDBFS;
   FS.mkdir(FOLDER);
+  const type = Object.assign(Object.create(IDBFS), {
+    syncfs: (m, populate, callback) => {
+      if (populate) return IDBFS.syncfs(m, populate, callback);
+      filesChanged(true);
+      callback(null);
+    },
+  });
   try {
-    FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
+    mount = FS.mount(type, {}, FOLDER).mount;
   } catch (e) {
     available = false;
     return;
@@ -52,7 +62,7 @@ export function save() {
     if (inFlight) { again = true; return resolve(); }
     inFlight = true;
     lastSave = Date.now();
-    FS.syncfs(false, (error) => {
+    IDBFS.syncfs(mount, false, (error) => {
       inFlight = false;
       if (error) console.warn('lumo: the files could not be saved', error);
       if (again) { again = false; save(); }
@@ -80,5 +90,5 @@ export async function forgetFiles() {
   remove(FOLDER);
   stopped = true;
   if (!available) return;
-  await new Promise((resolve) => FS.syncfs(false, () => resolve()));
+  await new Promise((resolve) => IDBFS.syncfs(mount, false, () => resolve()));
 }

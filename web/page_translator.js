@@ -1,6 +1,7 @@
 // The translator panel: a listing pasted or uploaded, translated by lumobas's own flow in
 // the page, its screen shown as lumobas shows it ("Numero passi", the unmatched lines), and
 // the .BAS offered for download.
+import { callText } from './page_calls.js';
 import { ScreenCanvas } from './screen_canvas.js';
 
 const MOST_LISTING_BYTES = 4 * 1024 * 1024;
@@ -45,8 +46,7 @@ export class TranslatorPanel {
     if (text === null) {
       const folder = this.Module.UTF8ToString(this.Module._lumo_page_translator_folder());
       this.FS.writeFile(`${folder}/upload`, bytes);
-      text = this.Module.UTF8ToString(
-          this.Module.ccall('lumo_page_file_text', 'number', ['string'], [`${folder}/upload`]));
+      text = callText(this.Module, 'lumo_page_file_text', `${folder}/upload`);
     }
     this.e.text.value = text.replace(/^\uFEFF/, '').replaceAll('\r\n', '\n');
     this.e.name.value = listingName(name);
@@ -57,8 +57,7 @@ export class TranslatorPanel {
     this.e.name.value = name;
     const folder = this.Module.UTF8ToString(this.Module._lumo_page_translator_folder());
     this.FS.writeFile(`${folder}/${name}`, new TextEncoder().encode(this.e.text.value));
-    const result = JSON.parse(this.Module.UTF8ToString(
-        this.Module.ccall('lumo_page_translate', 'number', ['string'], [name])));
+    const result = JSON.parse(callText(this.Module, 'lumo_page_translate', name));
     const memory = this.Module._lumo_page_translator_screen();
     this.screen.drawScreenMemory(this.Module.HEAPU8.subarray(memory, memory + 4000));
     this.bas = null;
@@ -68,8 +67,8 @@ export class TranslatorPanel {
         : '';
     if (!result.bas) return result;
     this.bas = { name: result.bas, bytes: this.FS.readFile(`${folder}/${result.bas}`) };
-    this.e.basText.textContent = this.Module.UTF8ToString(this.Module.ccall(
-        'lumo_page_file_text', 'number', ['string'], [`${folder}/${result.bas}`]));
+    this.e.basText.textContent = callText(this.Module, 'lumo_page_file_text',
+                                          `${folder}/${result.bas}`);
     this.e.download.disabled = false;
     return result;
   }

@@ -7,7 +7,13 @@ const http = require('http');
 const path = require('path');
 const { chromium } = require('playwright-core');
 
+const os = require('os');
+const { spawnSync } = require('child_process');
+
 const WEB_DIR = process.env.LUMO_WEB_DIR || path.join(__dirname, '../../build/web');
+// The native build the page is compared with: its programs and its ready machine folder.
+const BIN_DIR = process.env.LUMO_BIN_DIR || path.join(__dirname, '../../build/default/bin');
+const MACHINE_DIR = process.env.LUMO_MACHINE_DIR || path.join(__dirname, '../../build/default/machine');
 const CHROMIUM = process.env.LUMO_CHROMIUM || '/usr/bin/chromium';
 
 const TYPES = {
@@ -46,6 +52,13 @@ function launch() {
                 '--disable-extensions', '--mute-audio'];
   if (typeof process.geteuid === 'function' && process.geteuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: CHROMIUM, headless: true, args });
+}
+
+// A browser context whose window shows the whole canvas (a click is made where a person
+// would see the cell); its storage starts empty.
+function newContext(browser, options = {}) {
+  return browser.newContext({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true,
+                              ...options });
 }
 
 // A page of the machine, loaded and waiting for its first key. Storage is the context's:
@@ -89,7 +102,7 @@ async function waitForState(page, test, timeoutMs = 10000) {
 }
 
 // Where each key character of the machine is on the screen, from the map of the build.
-function keyCells(machineDir = path.join(WEB_DIR, '../default/machine')) {
+function keyCells(machineDir = MACHINE_DIR) {
   const map = fs.readFileSync(path.join(machineDir, 'lumo.asc'), 'latin1').split('\r\n');
   const cells = new Map();
   map.slice(0, 25).forEach((line, r) => {
@@ -101,18 +114,64 @@ function keyCells(machineDir = path.join(WEB_DIR, '../default/machine')) {
   return cells;
 }
 
-// Clicks the machine's keys one after another, each once the machine has taken the last
-// (the state's pause-free view: the key has gone through when the machine waits again).
-async function clickKeys(page, keys, cells = keyCells()) {
-  for (const ch of keys) {
-    const code = ch.charCodeAt(0);
-    const cell = cells.get(code);
-    if (!cell) throw new Error(`no key ${ch} on the screen map`);
-    const waited = page.evaluate(() => window.lumo.waiting());
-    await click(page, cell.row, cell.col);
-    await waited;
+// Does what gives the machine input (a click, a key, closing the page's dialog) and comes
+// back once the machine has handled it and waits for more.
+async function settled(page, action, timeoutMs = 20000) {
+  const waited = page.evaluate(() => window.lumo.waiting());
+  await action();
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error('the machine never waited again')), timeoutMs);
+  });
+  try {
+    await Promise.race([waited, late]);
+  } finally {
+    clearTimeout(timer);
   }
 }
 
-module.exports = { WEB_DIR, serve, launch, openMachine, click, cellCentre, state, waitForState,
-                   keyCells, clickKeys };
+// A key of the PC keyboard, once handled.
+const press = (page, key) => settled(page, () => page.keyboard.press(key));
+
+// The machine's symbols as the screen map holds them (code page 437 bytes).
+const SYMBOL_BYTES = { '♦': 4, '↨': 23, '↑': 24, '↓': 25, '÷': 246, '√': 251, '£': 156, '⌡': 245 };
+const keyByte = (ch) => SYMBOL_BYTES[ch] ?? ch.charCodeAt(0);
+
+// Clicks the machine's keys one after another, each once the machine has handled the last
+// (its end-of-key pause included).
+async function clickKeys(page, keys, cells = keyCells()) {
+  for (const ch of keys) {
+    const code = keyByte(ch);
+    const cell = cells.get(code);
+    if (!cell) throw new Error(`no key ${ch} on the screen map`);
+    await settled(page, () => click(page, cell.row, cell.col));
+  }
+}
+
+// A fresh copy of the ready machine folder (print files and cards of earlier runs left out),
+// removed at the end of the process.
+function machineCopy() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumo_page_'));
+  for (const name of ['lumo.inf', 'lumo.asc', 'lumo.tbl', 'lumolib.001', 'lumolib.002'])
+    fs.copyFileSync(path.join(MACHINE_DIR, name), path.join(dir, name));
+  fs.cpSync(path.join(MACHINE_DIR, 'schermi'), path.join(dir, 'schermi'), { recursive: true });
+  fs.mkdirSync(path.join(dir, 'schede'));
+  process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+  return dir;
+}
+
+// A native program of the build run in a folder with the input on its standard input.
+function runNative(program, input, dir) {
+  const run = spawnSync(path.join(BIN_DIR, program), [], { cwd: dir, input, timeout: 60000 });
+  if (run.error) throw run.error;
+  return { status: run.status, stdout: run.stdout.toString(), stderr: run.stderr.toString() };
+}
+
+// The bytes of a file the page offered for download, after clicking what offers it.
+async function downloaded(page, click) {
+  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+}
+
+module.exports = { settled, press, BIN_DIR, MACHINE_DIR, machineCopy, runNative, downloaded, WEB_DIR, serve, launch, newContext, openMachine, click, cellCentre, state, waitForState,
+                   keyCells, keyByte, clickKeys };

@@ -1,0 +1,198 @@
+// The machine's files in the page: kept in the browser across a reload, downloaded and
+// uploaded byte for byte as the terminal program writes and reads them, shown and edited in
+// the page's own dialog, forgotten on request, and bounded while a program runs.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const s = require('./page_support.cjs');
+
+let server, browser;
+test.before(async () => {
+  server = await s.serve();
+  browser = await s.launch();
+});
+test.after(async () => {
+  await browser.close();
+  server.close();
+});
+
+async function freshMachine() {
+  const context = await s.newContext(browser);
+  const page = await s.openMachine(context, server.url);
+  return { context, page };
+}
+
+// The card dialog asks for the number on the PC keyboard.
+async function cardOperation(page, number) {
+  const cell = s.keyCells().get(s.keyByte(';'));
+  await s.click(page, cell.row, cell.col);
+  await s.waitForState(page, (st) => /Num\. scheda/.test(st.screen[15]));
+  await page.keyboard.type(number);
+  await s.press(page, 'Enter');
+  return s.state(page);
+}
+
+const fileSize = (page, file) =>
+  page.evaluate((f) => { try { return window.Module.FS.stat(`/lumo/${f}`).size; } catch (e) { return -1; } }, file);
+
+test('a card written, the page reloaded, the card read back and run', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, 'rAV+Vr');
+  const program = (await s.state(page)).steps.slice(0, 3);
+  assert.deepEqual(program, ['AV', '+', 'V']);
+  await s.clickKeys(page, 'r');  // record ON: the card is written
+  await cardOperation(page, '1');
+  await s.clickKeys(page, 'r');
+  // Stored in the browser: after a reload the machine starts empty, the card is there.
+  await page.waitForTimeout(800);
+  await page.reload();
+  await page.waitForFunction(() => window.lumo && window.lumo.state());
+  await page.evaluate(() => window.lumo.ready);
+  assert.deepEqual((await s.state(page)).steps.slice(0, 3), ['', '', '']);
+  const read = await cardOperation(page, '1');
+  assert.deepEqual(read.steps.slice(0, 3), program);
+  await s.clickKeys(page, '1');
+  const v = s.keyCells().get(s.keyByte('V'));
+  await s.click(page, v.row, v.col);
+  await s.waitForState(page, (st) => st.running && Number(st.A) > 10);
+  await page.keyboard.press('Escape');
+  await s.waitForState(page, (st) => !st.running);
+  await context.close();
+});
+
+test('a card missing in the page is said so, and the machine goes on', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  const cell = s.keyCells().get(s.keyByte(';'));
+  await s.click(page, cell.row, cell.col);
+  await s.waitForState(page, (st) => /Num\. scheda/.test(st.screen[15]));
+  await page.keyboard.type('5');
+  await s.press(page, 'Enter');
+  await s.waitForState(page, (st) => /SCHEDA NON ESISTENTE/.test(st.screen[15]));
+  await s.press(page, 'x');
+  assert.doesNotMatch((await s.state(page)).screen[15], /SCHEDA NON/);
+  await s.clickKeys(page, '4');
+  assert.equal((await s.state(page)).M, ' 4');
+  await context.close();
+});
+
+test('lumo.prn downloads byte for byte as the terminal program writes it', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, '12.5+3x');
+  const got = await s.downloaded(page, () => page.click('#download-prn'));
+  assert.equal(got.name, 'lumo.prn');
+  const dir = s.machineCopy();
+  assert.equal(s.runNative('lumokeys', '12.5+3x', dir).status, 0);
+  assert.deepEqual(got.bytes, fs.readFileSync(path.join(dir, 'lumo.prn')));
+  assert.ok(got.bytes.length > 0);
+  await context.close();
+});
+
+test('a card of the terminal program reads in the page, and one of the page in the terminal program', { timeout: 120000 }, async () => {
+  // The terminal program writes card 7 of a program with a constant and a division sign.
+  const dir = s.machineCopy();
+  const native = JSON.parse(s.runNative('lumokeys', 'rA/↑R+D↑AV÷A♦Vr{state}r;{pc 7}{enter}', dir).stdout.split('\n')[1]);
+  const card = path.join(dir, 'schede/lumocard.007');
+  assert.ok(fs.existsSync(card));
+  const { context, page } = await freshMachine();
+  await page.setInputFiles('#upload-card', card);
+  const read = await cardOperation(page, '7');
+  assert.deepEqual(read.steps, native.steps);
+  // Written again by the page as card 8, and read by the terminal program.
+  await s.clickKeys(page, 'r');
+  await cardOperation(page, '8');
+  await page.selectOption('#card-list', 'lumocard.008');
+  const got = await s.downloaded(page, () => page.click('#download-card'));
+  assert.equal(got.name, 'lumocard.008');
+  assert.deepEqual(got.bytes, fs.readFileSync(card));
+  fs.writeFileSync(path.join(dir, 'schede/lumocard.009'), got.bytes);
+  const back = JSON.parse(s.runNative('lumokeys', ';{pc 9}{enter}', path.join(dir)).stdout);
+  assert.deepEqual(back.steps, native.steps);
+  await context.close();
+});
+
+test('the card index is edited and saved in the page, and kept', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  const index = s.keyCells().get(s.keyByte('#'));
+  await s.click(page, index.row, index.col);
+  await page.locator('#editor').waitFor({ state: 'visible' });
+  assert.equal(await page.locator('#editor-title').innerText(), 'Indice schede');
+  await page.fill('#editor-text', 'scheda 1: somma di ÷ e √\nscheda 2: vuota');
+  await page.click('#editor-save');
+  assert.equal(await page.locator('#editor-message').innerText(), 'Salvato.');
+  await s.settled(page, () => page.click('#editor-close'));
+  assert.equal(await page.locator('#editor').isHidden(), true);
+  const bytes = await page.evaluate(() => Array.from(window.Module.FS.readFile('/lumo/schede/index')));
+  // Code page 437 with CR LF, as EDIT would have saved it.
+  assert.deepEqual(Buffer.from(bytes), Buffer.from('scheda 1: somma di \xF6 e \xFB\r\nscheda 2: vuota', 'latin1'));
+  // The machine goes on after the dialog.
+  await s.clickKeys(page, '9');
+  assert.equal((await s.state(page)).M, ' 9');
+  await page.waitForTimeout(800);
+  await page.reload();
+  await page.waitForFunction(() => window.lumo && window.lumo.state());
+  await page.evaluate(() => window.lumo.ready);
+  await s.click(page, index.row, index.col);
+  await page.locator('#editor').waitFor({ state: 'visible' });
+  assert.equal(await page.inputValue('#editor-text'), 'scheda 1: somma di ÷ e √\nscheda 2: vuota');
+  await page.click('#editor-close');
+  await context.close();
+});
+
+test('the print files are shown read only, and emptied by Cancella st.', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, '12.5+');
+  const view = s.keyCells().get(s.keyByte('$'));
+  await s.click(page, view.row, view.col);
+  await page.locator('#editor').waitFor({ state: 'visible' });
+  assert.equal(await page.locator('#editor-title').innerText(), 'Vedi stampe');
+  assert.match(await page.inputValue('#editor-text'), /12\.5 +\+/);
+  assert.equal(await page.locator('#editor-text').getAttribute('readonly'), '');
+  assert.deepEqual(await page.locator('#editor-files button').allInnerTexts(), ['lumo.prn', 'lumodbg.prn']);
+  await s.settled(page, () => page.click('#editor-close'));
+  await s.clickKeys(page, '£');
+  assert.equal(await fileSize(page, 'lumo.prn'), 0);
+  assert.equal(await fileSize(page, 'lumodbg.prn'), 0);
+  await context.close();
+});
+
+test('the saved files are forgotten on request', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, 'rAV+Vr' + 'r');
+  await cardOperation(page, '3');
+  await page.waitForTimeout(800);
+  await page.click('#forget-files');
+  await page.waitForEvent('load');
+  await page.waitForFunction(() => window.lumo && window.lumo.state());
+  await page.evaluate(() => window.lumo.ready);
+  assert.equal(await fileSize(page, 'schede/lumocard.003'), -1);
+  assert.equal(await fileSize(page, 'lumo.prn'), 0);
+  await context.close();
+});
+
+test('a printing loop left running keeps the print files bounded', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, 'rAV+A♦Vr1');
+  const v = s.keyCells().get(s.keyByte('V'));
+  await s.click(page, v.row, v.col);
+  // Long enough for the trace to pass its limit several times over.
+  await s.waitForState(page, (st) => st.running && Number(st.A) > 60000, 60000);
+  await page.keyboard.press('Escape');
+  await s.waitForState(page, (st) => !st.running);
+  const trace = await fileSize(page, 'lumodbg.prn');
+  const tape = await fileSize(page, 'lumo.prn');
+  assert.ok(trace > 512 * 1024 && trace <= 2 * 1024 * 1024 + 256 * 1024, `lumodbg.prn ${trace}`);
+  assert.ok(tape <= 4 * 1024 * 1024 + 64 * 1024, `lumo.prn ${tape}`);
+  // What is kept starts with a whole line.
+  const head = await page.evaluate(() => {
+    const bytes = window.Module.FS.readFile('/lumo/lumodbg.prn').subarray(0, 200);
+    return String.fromCharCode(...bytes);
+  });
+  const first = head.split('\r\n')[0];
+  const dir = s.machineCopy();
+  assert.equal(s.runNative('lumokeys', '{limit 3}rAV+A♦Vr1V', dir).status, 0);
+  const nativeLine = fs.readFileSync(path.join(dir, 'lumodbg.prn'), 'latin1').split('\r\n')[0];
+  assert.equal(first.length, nativeLine.length, `first line kept: ${JSON.stringify(first)}`);
+  await context.close();
+});

@@ -1,0 +1,140 @@
+// The machine in the page worked as a person works it: clicks on the keys of the canvas, ESC
+// on the keyboard, the memory screen and the help pages.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const s = require('./page_support.cjs');
+
+let server, browser;
+test.before(async () => {
+  server = await s.serve();
+  browser = await s.launch();
+});
+test.after(async () => {
+  await browser.close();
+  server.close();
+});
+
+async function freshMachine() {
+  const context = await s.newContext(browser);
+  const page = await s.openMachine(context, server.url);
+  return { context, page };
+}
+
+const tail = (st, n) => st.tape.slice(-n).map((line) => line.trimEnd());
+
+test('a calculation by clicks', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, '12.5+3x');
+  const st = await s.state(page);
+  assert.equal(st.A, '37.50');
+  assert.deepEqual(tail(st, 4), ['12.5   +', ' 3', ' 3   x', '                   37.50  A♦']);
+  assert.equal(st.beeps, 0);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('a click on a cell that is no key beeps and changes nothing', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  const before = await s.state(page);
+  const waited = page.evaluate(() => window.lumo.waiting());
+  await s.click(page, 24, 40);
+  await waited;
+  const after = await s.state(page);
+  assert.equal(after.beeps, before.beeps + 1);
+  assert.deepEqual(after.tape, before.tape);
+  await context.close();
+});
+
+test('a program with a loop runs until ESC stops it', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, 'rAV+A♦Vr1');
+  const v = s.keyCells().get(s.keyByte('V'));
+  await s.click(page, v.row, v.col);
+  const running = await s.waitForState(page, (st) => st.running && Number(st.A) > 50);
+  assert.ok(running.tape.some((line) => line.includes('A♦')));
+  await page.keyboard.press('Escape');
+  const stopped = await s.waitForState(page, (st) => !st.running);
+  // The run stops after the character it was on: A stays where it was left.
+  await page.waitForTimeout(300);
+  const later = await s.state(page);
+  assert.equal(later.A, stopped.A);
+  assert.equal(later.running, false);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('the page stays responsive while a program runs', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, 'rAV+Vr1');
+  const v = s.keyCells().get(s.keyByte('V'));
+  await s.click(page, v.row, v.col);
+  await s.waitForState(page, (st) => st.running);
+  // Animation frames keep coming: the canvas is drawn while the program runs.
+  const frames = await page.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const end = performance.now() + 1000;
+    const frame = (t) => (t < end ? (n++, requestAnimationFrame(frame)) : resolve(n));
+    requestAnimationFrame(frame);
+  }));
+  assert.ok(frames >= 20, `${frames} frames in a second`);
+  const timers = await page.evaluate(async () => {
+    const a = window.lumo.state().timer;
+    await new Promise((r) => setTimeout(r, 200));
+    return [a, window.lumo.state().timer];
+  });
+  assert.ok(timers[1] > timers[0], 'the run timer goes on');
+  await page.keyboard.press('Escape');
+  await s.waitForState(page, (st) => !st.running);
+  await context.close();
+});
+
+const row = (st, r) => st.screen[r - 1];
+
+test('the memory screen shows the registers and closes with its spot', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, '7');
+  const mainScreen = (await s.state(page)).screen;
+  let waited = page.evaluate(() => window.lumo.waiting());
+  const memory = s.keyCells().get(s.keyByte('@'));
+  await s.click(page, memory.row, memory.col);
+  await waited;
+  const shown = await s.state(page);
+  assert.match(row(shown, 24), /Instruction Pointer : 000/);
+  assert.match(row(shown, 3), / 7 /);
+  waited = page.evaluate(() => window.lumo.waiting());
+  await s.click(page, 1, 79);
+  await waited;
+  const back = await s.waitForState(page, (st) => !/Instruction Pointer/.test(row(st, 24)));
+  assert.deepEqual(back.screen, mainScreen);
+  await context.close();
+});
+
+test('the help pages turn with the corner arrows and close with a key', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  const mainScreen = (await s.state(page)).screen;
+  const help = s.keyCells().get(s.keyByte('\\'));
+  await s.click(page, help.row, help.col);
+  const first = await s.waitForState(page, (st) => st.screen[0] !== mainScreen[0]);
+  await s.click(page, 25, 80);
+  const second = await s.waitForState(page, (st) => st.screen.join() !== first.screen.join());
+  assert.notDeepEqual(second.screen, mainScreen);
+  await page.keyboard.press('x');
+  const back = await s.waitForState(page, (st) => st.screen.join() === mainScreen.join());
+  assert.equal(back.running, false);
+  await context.close();
+});
+
+test('the right button ends the machine with its settings saved', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, 'u');  // decimal setting 3
+  const cell = s.keyCells().get(s.keyByte('u'));
+  await s.click(page, cell.row, cell.col, 'right');
+  await page.locator('#notice').waitFor({ state: 'visible' });
+  assert.match(await page.locator('#notice').innerText(), /spenta/);
+  await page.locator('#notice button').click();
+  await page.waitForFunction(() => window.lumo && window.lumo.state());
+  const restarted = await s.state(page);
+  assert.equal(restarted.decimal_setting, 3);
+  await context.close();
+});
