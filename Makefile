@@ -17,6 +17,7 @@ test:
 	@tools/check_prereqs.sh test
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
+	tools/build_web.sh $(JOBS)
 	ctest --preset default -j $(JOBS)
 
 sanitize:

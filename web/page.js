@@ -170,7 +170,7 @@ function connectButtons(Module, files) {
     upload.value = '';
     if (!file) return;
     const said = files.uploadCard(file.name, new Uint8Array(await file.arrayBuffer()));
-    if (said) alert(said);
+    $('files-message').textContent = said;
     refresh();
     canvas.focus({ preventScroll: true });  // the card dialog takes its number from the keys
   });

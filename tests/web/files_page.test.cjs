@@ -97,6 +97,7 @@ test('a card of the terminal program reads in the page, and one of the page in t
   assert.ok(fs.existsSync(card));
   const { context, page } = await freshMachine();
   await page.setInputFiles('#upload-card', card);
+  await page.locator('#files-message', { hasText: 'scheda 007' }).waitFor();
   const read = await cardOperation(page, '7');
   assert.deepEqual(read.steps, native.steps);
   // Written again by the page as card 8, and read by the terminal program.
@@ -162,8 +163,7 @@ test('the saved files are forgotten on request', { timeout: 120000 }, async () =
   await s.clickKeys(page, 'rAV+Vr' + 'r');
   await cardOperation(page, '3');
   await page.waitForTimeout(800);
-  await page.click('#forget-files');
-  await page.waitForEvent('load');
+  await Promise.all([page.waitForEvent('load'), page.click('#forget-files')]);
   await page.waitForFunction(() => window.lumo && window.lumo.state());
   await page.evaluate(() => window.lumo.ready);
   assert.equal(await fileSize(page, 'schede/lumocard.003'), -1);

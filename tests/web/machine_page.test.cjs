@@ -37,9 +37,7 @@ test('a calculation by clicks', { timeout: 120000 }, async () => {
 test('a click on a cell that is no key beeps and changes nothing', { timeout: 120000 }, async () => {
   const { context, page } = await freshMachine();
   const before = await s.state(page);
-  const waited = page.evaluate(() => window.lumo.waiting());
-  await s.click(page, 24, 40);
-  await waited;
+  await s.settled(page, () => s.click(page, 24, 40));
   const after = await s.state(page);
   assert.equal(after.beeps, before.beeps + 1);
   assert.deepEqual(after.tape, before.tape);
@@ -95,16 +93,12 @@ test('the memory screen shows the registers and closes with its spot', { timeout
   const { context, page } = await freshMachine();
   await s.clickKeys(page, '7');
   const mainScreen = (await s.state(page)).screen;
-  let waited = page.evaluate(() => window.lumo.waiting());
   const memory = s.keyCells().get(s.keyByte('@'));
-  await s.click(page, memory.row, memory.col);
-  await waited;
+  await s.settled(page, () => s.click(page, memory.row, memory.col));
   const shown = await s.state(page);
   assert.match(row(shown, 24), /Instruction Pointer : 000/);
   assert.match(row(shown, 3), / 7 /);
-  waited = page.evaluate(() => window.lumo.waiting());
-  await s.click(page, 1, 79);
-  await waited;
+  await s.settled(page, () => s.click(page, 1, 79));
   const back = await s.waitForState(page, (st) => !/Instruction Pointer/.test(row(st, 24)));
   assert.deepEqual(back.screen, mainScreen);
   await context.close();
@@ -132,8 +126,9 @@ test('the right button ends the machine with its settings saved', { timeout: 120
   await s.click(page, cell.row, cell.col, 'right');
   await page.locator('#notice').waitFor({ state: 'visible' });
   assert.match(await page.locator('#notice').innerText(), /spenta/);
-  await page.locator('#notice button').click();
+  await Promise.all([page.waitForEvent('load'), page.locator('#notice button').click()]);
   await page.waitForFunction(() => window.lumo && window.lumo.state());
+  await page.evaluate(() => window.lumo.ready);
   const restarted = await s.state(page);
   assert.equal(restarted.decimal_setting, 3);
   await context.close();

@@ -5,7 +5,6 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { chromium } = require('playwright-core');
 
 const os = require('os');
 const { spawnSync } = require('child_process');
@@ -47,6 +46,7 @@ function serve(dir = WEB_DIR) {
 }
 
 function launch() {
+  const { chromium } = require('playwright-core');
   const args = ['--disable-background-networking', '--disable-component-update',
                 '--disable-default-apps', '--disable-sync', '--no-first-run',
                 '--disable-extensions', '--mute-audio'];
@@ -117,8 +117,11 @@ function keyCells(machineDir = MACHINE_DIR) {
 // Does what gives the machine input (a click, a key, closing the page's dialog) and comes
 // back once the machine has handled it and waits for more.
 async function settled(page, action, timeoutMs = 20000) {
-  const waited = page.evaluate(() => window.lumo.waiting());
+  // Asked for in the page before the action: input events and evaluations reach the page by
+  // different ways, and an event may otherwise come first.
+  await page.evaluate(() => { window.lumoTestSettled = window.lumo.waiting(); });
   await action();
+  const waited = page.evaluate(() => window.lumoTestSettled);
   let timer;
   const late = new Promise((_, reject) => {
     timer = setTimeout(() => reject(new Error('the machine never waited again')), timeoutMs);
@@ -150,13 +153,15 @@ async function clickKeys(page, keys, cells = keyCells()) {
 
 // A fresh copy of the ready machine folder (print files and cards of earlier runs left out),
 // removed at the end of the process.
+const copies = [];
+process.on('exit', () => copies.forEach((dir) => fs.rmSync(dir, { recursive: true, force: true })));
 function machineCopy() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumo_page_'));
   for (const name of ['lumo.inf', 'lumo.asc', 'lumo.tbl', 'lumolib.001', 'lumolib.002'])
     fs.copyFileSync(path.join(MACHINE_DIR, name), path.join(dir, name));
   fs.cpSync(path.join(MACHINE_DIR, 'schermi'), path.join(dir, 'schermi'), { recursive: true });
   fs.mkdirSync(path.join(dir, 'schede'));
-  process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+  copies.push(dir);
   return dir;
 }
 
