@@ -248,15 +248,26 @@ Lines tape_lines(const std::string& print_file) {
     return lines;
 }
 
+Lines printed_lines(const std::string& print_file) {
+    Lines lines;
+    for (const std::string& line : split_text_lines(print_file))
+        if (line.find('\x04') != std::string::npos) lines.push_back(cp437_to_utf8(line));
+    return lines;
+}
+
 Lines diamond_lines(const std::string& print_file) {
     Lines lines;
-    for (const std::string& line : split_text_lines(print_file)) {
-        if (line.find('\x04') == std::string::npos) continue;
+    for (const std::string& line : printed_lines(print_file)) {
         std::string squeezed;
         for (const std::string& w : words(line)) squeezed += (squeezed.empty() ? "" : " ") + w;
-        lines.push_back(cp437_to_utf8(squeezed));
+        lines.push_back(squeezed);
     }
     return lines;
+}
+
+Lines basic_printed_lines(std::string out) {
+    for (std::size_t at; (at = out.find("M? ")) != std::string::npos;) out.erase(at, 3);
+    return printed_lines(out);
 }
 
 std::string shown_timer(const std::string& state) {

@@ -68,6 +68,10 @@ MachineRun run_calculator(const std::string& script, int card_written = 0);
 // squeezed, as the documents write them.
 Lines tape_lines(const std::string& print_file);
 Lines diamond_lines(const std::string& print_file);
+// The lines printed with ♦ whole, 28 characters in UTF-8: from a tape, and from the output
+// of a translated program (its stop prompts taken out).
+Lines printed_lines(const std::string& print_file);
+Lines basic_printed_lines(std::string out);
 // The timer as the screen of the state shows it ("1234.500"), "" when not found.
 std::string shown_timer(const std::string& state);
 // The 120 steps of the state, UTF-8, empty ones included.

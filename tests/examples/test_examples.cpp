@@ -1,6 +1,7 @@
 // Every example of the card index, done as its entry says: read the card through the card
 // dialog, key the example in lumokeys; the tape matches golden/<card>.prn and prints the
-// entry's result. The same program translated by lumobas prints the same lines in bwbasic.
+// entry's result. The same program translated by lumobas prints the golden tape's lines in
+// bwbasic, character for character.
 // LUMO_UPDATE_GOLDEN=1 rewrites the golden tapes (review the diff before committing it).
 #include <gtest/gtest.h>
 
@@ -63,10 +64,14 @@ TEST_P(Examples, TranslationPrintsTheSameLines) {
     expect_starts_at_step_one(e);
     const std::string program = translated_program(e);
     ASSERT_FALSE(program.empty());
-    EXPECT_EQ(test::basic_prints(test::run_in_bwbasic(program, stop_inputs(e))), e.printed);
+    // Line for line as the calculator's tape prints them, blanks and all.
+    const Lines tape =
+        printed_lines(test::file_bytes(golden_dir / (std::to_string(e.card) + ".prn")));
+    ASSERT_FALSE(tape.empty());
+    EXPECT_EQ(basic_printed_lines(test::run_in_bwbasic(program, stop_inputs(e))), tape);
     // QuickBASIC reads the short constants of the program in single precision.
     const std::string as_read = test::with_single_precision_constants(program);
-    EXPECT_EQ(test::basic_prints(test::run_in_bwbasic(as_read, stop_inputs(e))), e.printed)
+    EXPECT_EQ(basic_printed_lines(test::run_in_bwbasic(as_read, stop_inputs(e))), tape)
         << "with the constants in single precision";
 }
 
