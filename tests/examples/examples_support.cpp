@@ -304,6 +304,19 @@ Lines card_lines(int card) {
     return split_text_lines(file_bytes(schede_dir / card_file(card)));
 }
 
+namespace {
+
+// Replaces a whole line of the program's head; false (and a test failure) when it is missing.
+bool set_head_line(std::string& program, const std::string& line, const std::string& with) {
+    const std::size_t at = program.find("\r\n" + line + "\r\n");
+    EXPECT_NE(at, std::string::npos) << "no line " << line << " in the program";
+    if (at == std::string::npos) return false;
+    program.replace(at + 2, line.size(), with);
+    return true;
+}
+
+}  // namespace
+
 std::string translated_program(const Example& e) {
     TempFolder work("lumo_examples_bas");
     for (const char* f : {"lumo.tbl", "lumolib.001", "lumolib.002"})
@@ -342,13 +355,16 @@ std::string translated_program(const Example& e) {
     EXPECT_NE(run.out.find(expected_report), std::string::npos) << "lumobas reported:\n"
                                                                 << run.out << "instead of:\n"
                                                                 << expected_report;
+    if (e.half) {
+        EXPECT_EQ(run.out.find("Trovati"), std::string::npos) << run.out;
+    }
     std::string program = file_bytes(work.path() / program_name);
-    const std::string setting_line = "\r\nND# = 2\r\n";
-    const std::size_t at = program.find(setting_line);
-    EXPECT_NE(at, std::string::npos) << "no decimal setting line in the program";
-    if (at == std::string::npos) return "";
-    program.replace(at, setting_line.size(), "\r\nND# = " + std::to_string(e.setting) + "\r\n");
-    return program;
+    // The head's lines a user sets as the machine stands: the decimal setting, and for a half
+    // card the highest step 120 its reading leaves (D to F/ taken over); a full card's marker
+    // leaves every register free, as the head's 0 does.
+    const bool set = set_head_line(program, "ND# = 2", "ND# = " + std::to_string(e.setting)) &&
+                     (!e.half || set_head_line(program, "LP# = 0", "LP# = 120"));
+    return set ? program : "";
 }
 
 }  // namespace lumo::examples
