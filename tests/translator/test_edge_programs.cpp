@@ -37,15 +37,17 @@ bool tools_missing() {
 }
 
 const Lines divide = {"AV", "S", "↓", "S", "÷", "A♦", "R♦", "V"};
-const Lines divide_a = {"AV", "S", "↓", "S", "÷", "A♦", "V"};
 const Lines multiply = {"AV", "S", "↓", "S", "x", "A♦", "R♦", "V"};
 const Lines add = {"AV", "S", "↓", "S", "+", "A♦", "R♦", "V"};
 const Lines subtract = {"AV", "S", "↓", "S", "-", "A♦", "R♦", "V"};
 const Lines root = {"AV", "S", "√", "A♦", "R♦", "M♦", "V"};
 
-// Results of 11 to 16 significant digits, cut (never rounded) to the setting.
+// Results of 11 digits and more, cut (never rounded) to the setting; R in full, also where
+// the machine's quotient of 30 digits leaves its mark in the last digits of R.
 const EdgeProgram many_digits[] = {
-    {"a quotient of 12 digits at setting 2", 2, divide_a, {"20000000000", "3"}},
+    {"a quotient of 12 digits at setting 2", 2, divide, {"20000000000", "3"}},
+    {"a quotient of 22 digits", 0, divide, {"1234567890123456789012", "7"}},
+    {"a divisor of 12 digits", 4, divide, {"98765432109876.5", "123456789012"}},
     {"two thirds at setting 11", 11, divide, {"2", "3"}},
     {"two thirds at setting 12", 12, divide, {"2", "3"}},
     {"22 sevenths at setting 13", 13, divide, {"22", "7"}},
@@ -125,12 +127,39 @@ const EdgeProgram halves[] = {
      2,
      {"AV", "S", "↓", "B/↨", "B/♦", "V"},
      {"1234567890123"}},
+    {"twice a root is long", 2, {"AV", "S", "√", "B/↑", "B/♦", "V"}, {"2"}},
+    {"twice an exact root is short", 2, {"AV", "S", "√", "B/↑", "B/♦", "V"}, {"2.25"}},
     {"a keyed number in A that fits", 2, {"AV", "S", "↓", "B/↨", "B/♦", "V"}, {"123456789012"}},
 };
 
 TEST(EdgePrograms, KeyedNumbersIntoSplitHalves) {
     if (tools_missing()) GTEST_SKIP() << "lumobas, lumokeys or bwbasic is missing";
     for (const EdgeProgram& p : halves) expect_same_run(p);
+}
+
+// What the machine's texts keep beyond the value: the leading zeros of a keyed number, the
+// blank of a keyed number in A that a product by a power of ten shifts with its digits, the
+// minus of a zero product, which the root refuses.
+const EdgeProgram texts[] = {
+    {"leading zeros keyed and printed", 2, {"AV", "S", "M♦", "B↑", "B♦", "V"}, {"007.5"}},
+    {"a keyed number times minus one",
+     2,
+     {"AV", "S", "↓", "A/↑", "E↓", "x", "A♦", "R♦", "V"},
+     {"5"}},
+    {"a keyed number times ten",
+     2,
+     {"AV", "S", "↓", "A/↑", "RS", "D↓", "x", "A♦", "R♦", "V"},
+     {"25"}},
+    {"the root of a zero product with a minus", 2, {"AV", "S", "x", "R♦", "R√", "V"}, {"-3"}},
+    {"a conditional jump leaves A canonical",
+     2,
+     {"AV", "S", "↓", "/W", "A/W", "A♦", "V"},
+     {"007.50"}},
+};
+
+TEST(EdgePrograms, TheTextsTheMachineHolds) {
+    if (tools_missing()) GTEST_SKIP() << "lumobas, lumokeys or bwbasic is missing";
+    for (const EdgeProgram& p : texts) expect_same_run(p);
 }
 
 // A program of more than 60 steps: the registers it takes over print a blank number field
