@@ -37,7 +37,8 @@ std::string function_key(int code) {
     if (code == KEY_ENTER) return "\r";
     for (auto [key, scan] : scan_of_key)
         if (key == code) return two_byte_key(scan);
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return two_byte_key(scan_f1 + code - KEY_F(1));
+    if (code >= KEY_F(1) && code <= KEY_F(12))
+        return two_byte_key(scan_of_function_key(code - KEY_F(0)));
     return "";
 }
 
@@ -68,6 +69,7 @@ std::string dos_key(bool function, int code) {
 MouseReport mouse_report(unsigned long bstate) {
     mmask_t s = static_cast<mmask_t>(bstate);
     MouseReport r;
+    if (s & REPORT_MOUSE_POSITION) return r;
     if (s & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) r.pressed |= mouse_left;
     if (s & (BUTTON3_PRESSED | BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED)) r.pressed |= mouse_right;
     if (s & (BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) r.released |= mouse_left;
@@ -82,14 +84,15 @@ void apply_mouse_report(MouseDriver& mouse, const MouseReport& report, const Lay
         CellPos at = screen_cell_at(layout, y, x);
         mouse.move_to_cell(at.row, at.col);
     }
-    // Press before release: a click that arrives whole is latched by the driver.
+    // Press before release: a click that arrives whole is queued by the driver.
     if (report.pressed) mouse.press(report.pressed);
     if (report.released) mouse.release(report.released);
 }
 
 MouseReport sgr_mouse_report(int b, bool release, int& down) {
     // Bits 2 to 5 are Shift, Meta, Ctrl and motion; 64 and up the wheels and extra buttons.
-    if (b >= 64) return {};
+    constexpr int motion = 32;
+    if (b >= 64 || (b & motion)) return {};
     int base = b & 3;
     int button = base == 0 ? mouse_left : base == 2 ? mouse_right : 0;
     if (button == 0) return {};

@@ -86,26 +86,29 @@ struct Step {
     int y, x;
 };
 
+struct Seen {
+    int row, col, bx;
+    bool operator==(const Seen&) const = default;
+};
+
 struct SequenceCase {
     const char* name;
     std::vector<Step> steps;
-    int row, col, status_bx;
+    std::vector<Seen> statuses;  // what status calls give afterwards, in turn
 };
 
 const SequenceCase sequence_cases[] = {
-    {"press held", {{{mouse_left, 0}, 4, 9}}, 5, 10, mouse_left},
-    {"press and release before the sample is seen",
+    {"press held", {{{mouse_left, 0}, 4, 9}}, {{5, 10, mouse_left}, {5, 10, mouse_left}}},
+    {"press and release before the status call is seen once",
      {{{mouse_left, 0}, 4, 9}, {{0, mouse_left}, 4, 9}},
-     5,
-     10,
-     mouse_left},
-    {"drag keeps the button", {{{mouse_left, 0}, 0, 0}, {{0, 0}, 7, 7}}, 8, 8, mouse_left},
-    {"motion alone", {{{0, 0}, 24, 79}}, 25, 80, 0},
-    {"right held while left clicks",
+     {{5, 10, mouse_left}, {5, 10, 0}}},
+    {"drag: the press where it was made, then the button held where the pointer is",
+     {{{mouse_left, 0}, 0, 0}, {{0, 0}, 7, 7}},
+     {{1, 1, mouse_left}, {8, 8, mouse_left}}},
+    {"motion alone", {{{0, 0}, 24, 79}}, {{25, 80, 0}}},
+    {"right held while left clicks: both presses in turn, then right held",
      {{{mouse_right, 0}, 1, 1}, {{mouse_left, 0}, 1, 1}, {{0, mouse_left}, 1, 1}},
-     2,
-     2,
-     3},
+     {{2, 2, mouse_right}, {2, 2, mouse_left}, {2, 2, mouse_right}}},
 };
 
 TEST(TerminalInput, ReportsDriveTheMouseDriver) {
@@ -113,11 +116,13 @@ TEST(TerminalInput, ReportsDriveTheMouseDriver) {
         SCOPED_TRACE(c.name);
         MouseDriver m;
         for (const auto& s : c.steps) apply_mouse_report(m, s.report, Layout{true, 0, 0}, s.y, s.x);
-        int ax = 3, bx = 0, cx = 0, dx = 0;
-        m.call(ax, bx, cx, dx);
-        EXPECT_EQ(dx / 8 + 1, c.row);
-        EXPECT_EQ(cx / 8 + 1, c.col);
-        EXPECT_EQ(bx, c.status_bx);
+        std::vector<Seen> seen;
+        for (std::size_t i = 0; i < c.statuses.size(); ++i) {
+            int ax = 3, bx = 0, cx = 0, dx = 0;
+            m.call(ax, bx, cx, dx);
+            seen.push_back({dx / 8 + 1, cx / 8 + 1, bx});
+        }
+        EXPECT_EQ(seen, c.statuses);
     }
 }
 
