@@ -113,7 +113,7 @@ bool keep_sgr_reports_from_curses() {
 TerminalEvents SgrMouseReader::feed(TerminalCode code, long now_ms) {
     TerminalEvents out;
     // The rest of a report long overdue is not coming: what follows is new input.
-    if (state_ == State::report && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
+    if (waits_for_rest() && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
     last_ms_ = now_ms;
     take(code, out);
     return out;
@@ -121,8 +121,9 @@ TerminalEvents SgrMouseReader::feed(TerminalCode code, long now_ms) {
 
 TerminalEvents SgrMouseReader::idle(long now_ms) {
     TerminalEvents out;
-    if (state_ == State::escape || state_ == State::bracket) let_go_of_escape(out);
-    if (state_ == State::report && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
+    if (state_ == State::escape || state_ == State::bracket || state_ == State::ss3)
+        let_go_of_escape(out);
+    if (waits_for_rest() && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
     return out;
 }
 
@@ -143,6 +144,10 @@ void SgrMouseReader::take(TerminalCode code, TerminalEvents& out) {
                 state_ = State::bracket;
                 return;
             }
+            if (plain && code.code == 'O') {
+                state_ = State::ss3;
+                return;
+            }
             break;
         case State::bracket:
             if (plain && code.code == '<') {
@@ -152,7 +157,27 @@ void SgrMouseReader::take(TerminalCode code, TerminalEvents& out) {
                 malformed_ = false;
                 return;
             }
+            // A control sequence ncurses did not know (a key the terminal description lacks):
+            // dropped whole, so that its bytes never become keys of the machine.
+            if (plain && code.code >= 0x20 && code.code <= 0x7E) {
+                state_ = code.code >= 0x40 ? State::ground : State::sequence;
+                return;
+            }
             break;
+        case State::ss3:
+            if (plain && code.code >= 0x40 && code.code <= 0x7E) {
+                state_ = State::ground;
+                return;
+            }
+            break;
+        case State::sequence:
+            if (plain && code.code >= 0x20 && code.code <= 0x7E) {
+                if (code.code >= 0x40) state_ = State::ground;
+                return;
+            }
+            state_ = State::ground;
+            take(code, out);
+            return;
         case State::report:
             // Parameter, intermediate and final bytes belong to the report; nothing else can.
             if (plain && code.code >= 0x20 && code.code <= 0x7E) {
@@ -163,7 +188,7 @@ void SgrMouseReader::take(TerminalCode code, TerminalEvents& out) {
             take(code, out);
             return;
     }
-    // ESC or ESC "[" that began no report: keys, as ncurses gave them.
+    // ESC, ESC "[" or ESC "O" that began nothing: keys, as ncurses gave them.
     let_go_of_escape(out);
     take(code, out);
 }
@@ -203,6 +228,7 @@ void SgrMouseReader::finish_report(int final_byte, TerminalEvents& out) {
 void SgrMouseReader::let_go_of_escape(TerminalEvents& out) {
     out.push(code_event(esc));
     if (state_ == State::bracket) out.push(code_event('['));
+    if (state_ == State::ss3) out.push(code_event('O'));
     state_ = State::ground;
 }
 

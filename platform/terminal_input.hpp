@@ -83,6 +83,8 @@ inline constexpr int sgr_field_digits = 5;
 // coordinates from 1; any other shape is dropped whole, up to its final byte (0x40 to 0x7E),
 // and never becomes keys. A code that cannot be part of one (a control, a function key, a
 // non-ASCII character) drops the report and is then read afresh: an ESC may begin the next.
+// Any other control sequence that reaches it whole (ESC [ ... final byte, ESC O final byte)
+// is one ncurses did not know, a key the terminal description lacks: it is dropped too.
 // A report that has had no code for wait_ms when the next comes is taken as cut short and
 // dropped first. Memory stays the same whatever the input.
 class SgrMouseReader {
@@ -98,7 +100,8 @@ class SgrMouseReader {
     void forget_buttons() { down_ = 0; }
 
   private:
-    enum class State { ground, escape, bracket, report };
+    // After ESC; ESC [; ESC [ <; ESC O; ESC [ with parameter or intermediate bytes.
+    enum class State { ground, escape, bracket, report, ss3, sequence };
     State state_ = State::ground;
     int wait_ms_;
     long last_ms_ = 0;
@@ -112,6 +115,7 @@ class SgrMouseReader {
     void take_report_byte(int code, TerminalEvents& out);
     void finish_report(int final_byte, TerminalEvents& out);
     void let_go_of_escape(TerminalEvents& out);
+    bool waits_for_rest() const { return state_ == State::report || state_ == State::sequence; }
 };
 
 // The one call into curses here: on a terminal with SGR mouse reports (kmous "\E[<") takes the

@@ -201,6 +201,9 @@ const ReaderCase reader_cases[] = {
     {"press of a button already down", {{0, "\x1b[<2;1;1M\x1b[<2;1;1M"}}, "m0,0+R m0,0"},
     {"both buttons", {{0, "\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<0;1;1m"}}, "m0,0+L m0,0+R m0,0-L"},
     {"motion with no button", {{0, "\x1b[<35;3;4M"}}, "m3,2"},
+    {"motion naming the last button, none down",
+     {{0, "\x1b[<0;1;1M\x1b[<0;1;1m\x1b[<32;2;1M\x1b[<34;3;1M"}},
+     "m0,0+L m0,0-L m0,1 m0,2"},
     {"release of a button not down", {{0, "\x1b[<0;1;1m"}}, "m0,0"},
     {"release of the other button", {{0, "\x1b[<0;1;1M\x1b[<2;1;1m"}}, "m0,0+L m0,0"},
     {"middle button", {{0, "\x1b[<1;1;1M\x1b[<1;1;1m"}}, "m0,0 m0,0"},
@@ -241,7 +244,7 @@ const ReaderCase reader_cases[] = {
     // ESC and "[" that begin no report.
     {"lone ESC", {{0, "\x1b"}}, "#27"},
     {"ESC then a key", {{0, "\x1bx"}}, "#27 x"},
-    {"ESC [ then a key", {{0, "\x1b[x"}}, "#27 [ x"},
+    {"ESC [ then a control", {{0, "\x1b[\r"}}, "#27 [ #13"},
     {"ESC [ alone", {{0, "\x1b["}}, "#27 ["},
     {"ESC ESC", {{0, "\x1b\x1b"}}, "#27 #27"},
     {"ESC [ ESC", {{0, "\x1b[\x1b"}}, "#27 [ #27"},
@@ -250,6 +253,16 @@ const ReaderCase reader_cases[] = {
     {"ESC whose rest came after the escape delay",
      {{0, "\x1b"}, {30, "[<0;1;1M"}},
      "#27 [ < 0 ; 1 ; 1 M"},
+    {"ESC O alone", {{0, "\x1bO"}}, "#27 O"},
+    // Control sequences of keys ncurses did not know: dropped whole, never keys.
+    {"function key", {{0, "1\x1b[21~2"}}, "1 2"},
+    {"cursor key in the other mode", {{0, "\x1b[A"}}, ""},
+    {"key with a modifier", {{0, "\x1b[1;5C"}}, ""},
+    {"SS3 key", {{0, "\x1bOx7"}}, "7"},
+    {"focus report", {{0, "\x1b[I"}}, ""},
+    {"sequence cut short by a control", {{0, "\x1b[21\r"}}, "#13"},
+    {"sequence cut short by the next report", {{0, "\x1b[2\x1b[<0;2;3M"}}, "m2,1+L"},
+    {"sequence whose rest is overdue", {{0, "\x1b[21"}, {25, "~5"}}, "~ 5"},
 };
 
 TEST(SgrMouseReader, Reports) {
@@ -402,7 +415,8 @@ struct CursesCase {
 const CursesCase curses_cases[] = {
     {"report of many fields", "xterm-256color", true, many_fields, ""},
     {"cut short", "xterm-256color", true, "\x1b[<" + std::string(40, ';') + "1", ""},
-    {"after keys", "xterm-256color", true, "7\x1b[A" + many_fields + "8", "7 #27 [ A 8"},
+    {"after keys", "xterm-256color", true, "7\x1b[A" + many_fields + "8", "7 8"},
+    {"key the description lacks", "vt100", false, "7\x1b[21~8", "7 8"},
     {"whole report", "xterm-256color", true, "\x1b[<0;41;12M", "m11,40+L"},
     {"lone ESC", "xterm-256color", true, "\x1b", "#27"},
     {"X10 report stays with ncurses", "screen", false, "\x1b[M !!", "m0,0+L"},
