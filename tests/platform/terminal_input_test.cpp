@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/terminal_input.hpp"
+#include "tests/platform/curses_feed.hpp"
 
 namespace lumo {
 namespace {
@@ -291,86 +292,13 @@ TEST(SgrMouseReader, ForgottenButtonsArePressedAgain) {
     EXPECT_EQ(read_pieces(reader, {{1, "\x1b[<0;1;1M"}}), "m0,0+L");
 }
 
-// A curses screen on a pipe, set up as the terminal back end sets up its own.
-class CursesFeed {
-  public:
-    explicit CursesFeed(const char* type) {
-        saved_locale_ = std::setlocale(LC_CTYPE, nullptr);
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        read_fd_ = fds[0], write_fd_ = fds[1];
-        ::fcntl(read_fd_, F_SETFL, O_NONBLOCK);
-        in_ = ::fdopen(read_fd_, "rb");
-        out_ = std::fopen("/dev/null", "wb");
-        if (!in_ || !out_) return;
-        screen_ = newterm(type, out_, in_);
-        if (!screen_) return;
-        set_term(screen_);
-        cbreak();
-        noecho();
-        nonl();
-        set_escdelay(0);  // what is not in the pipe will not come
-        input_ = newpad(1, 1);
-        keypad(input_, TRUE);
-        nodelay(input_, TRUE);
-        mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-        mouseinterval(0);
-    }
-    ~CursesFeed() {
-        if (screen_) {
-            delwin(input_);
-            endwin();
-            delscreen(screen_);
-        }
-        if (in_)
-            std::fclose(in_);
-        else if (read_fd_ >= 0)
-            ::close(read_fd_);
-        if (out_) std::fclose(out_);
-        if (write_fd_ >= 0) ::close(write_fd_);
-        std::setlocale(LC_CTYPE, saved_locale_.c_str());
-    }
-    CursesFeed(const CursesFeed&) = delete;
-    CursesFeed& operator=(const CursesFeed&) = delete;
-
-    bool ok() const { return screen_ != nullptr; }
-    // Writes bytes and reads every event they give, the way the back end's pump reads.
-    std::string read(const std::string& bytes, SgrMouseReader& reader) {
-        EXPECT_EQ(::write(write_fd_, bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
-        std::string line;
-        wint_t ch = 0;
-        int got;
-        while ((got = wget_wch(input_, &ch)) != ERR) {
-            TerminalCode code{got == KEY_CODE_YES, static_cast<int>(ch)};
-            for (const auto& e : reader.feed(code, 0)) add_event(line, e);
-        }
-        for (const auto& e : reader.idle(0)) add_event(line, e);
-        return line;
-    }
-
-  private:
-    std::string saved_locale_;
-    int read_fd_ = -1, write_fd_ = -1;
-    std::FILE* in_ = nullptr;
-    std::FILE* out_ = nullptr;
-    SCREEN* screen_ = nullptr;
-    WINDOW* input_ = nullptr;
-
-    // A report ncurses read itself is shown as the reader shows its own.
-    static void add_event(std::string& line, const TerminalEvent& e) {
-        TerminalEvent shown = e;
-        if (!e.is_mouse && e.code.function_key && e.code.code == KEY_MOUSE) {
-            MEVENT ev{};
-            if (getmouse(&ev) != OK) return;
-            shown.is_mouse = true;
-            shown.report = mouse_report(ev.bstate);
-            shown.y = ev.y, shown.x = ev.x;
-        }
-        line += (line.empty() ? "" : " ") + describe(shown);
-    }
-};
+// Every event of the bytes as one line, as describe shows them.
+std::string read_line(CursesFeed& feed, const std::string& bytes, SgrMouseReader& reader) {
+    std::string line;
+    for (const auto& e : feed.read_events(bytes, reader))
+        line += (line.empty() ? "" : " ") + describe(e);
+    return line;
+}
 
 // Reports of the shapes a terminal sends, one write each as they come from a mouse.
 const std::vector<std::vector<std::string>> report_sequences = {
@@ -396,7 +324,7 @@ TEST(SgrMouseReader, ReadsReportsAsNcursesDid) {
             CursesFeed feed("xterm-256color");
             ASSERT_TRUE(feed.ok());
             SgrMouseReader reader(wait_ms);
-            for (const auto& r : sequence) theirs += feed.read(r, reader) + " ";
+            for (const auto& r : sequence) theirs += read_line(feed, r, reader) + " ";
         }
         SgrMouseReader reader(wait_ms);
         for (const auto& r : sequence) ours += read_pieces(reader, {{0, r}}) + " ";
@@ -431,7 +359,7 @@ TEST(SgrMouseReader, ReportsPassNcursesAsPlainCodes) {
         ASSERT_TRUE(feed.ok());
         EXPECT_EQ(keep_sgr_reports_from_curses(), c.sgr);
         SgrMouseReader reader(wait_ms);
-        EXPECT_EQ(feed.read(c.bytes, reader), c.events);
+        EXPECT_EQ(read_line(feed, c.bytes, reader), c.events);
     }
 }
 
