@@ -9,7 +9,7 @@
 
 #include "platform/mouse_driver.hpp"
 #include "platform/terminal_input.hpp"
-#include "tests/platform/curses_feed.hpp"
+#include "tests/platform/curses_fixture.hpp"
 
 namespace lumo {
 namespace {

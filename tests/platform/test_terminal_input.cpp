@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/terminal_input.hpp"
-#include "tests/platform/curses_feed.hpp"
+#include "tests/platform/curses_fixture.hpp"
 
 namespace lumo {
 namespace {
