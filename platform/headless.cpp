@@ -20,8 +20,9 @@ bool HeadlessPlatform::key_waiting() {
 }
 
 bool HeadlessPlatform::ask_for_input() {
-    std::size_t before = keys.size() + mouse_script.size();
-    return refill && refill() && keys.size() + mouse_script.size() > before;
+    auto waiting = [this] { return keys.size() + mouse_script.size() + mouse.presses_waiting(); };
+    std::size_t before = waiting();
+    return refill && refill() && waiting() > before;
 }
 
 std::string HeadlessPlatform::wait_key() {

@@ -43,6 +43,7 @@ struct MouseDriver {
     void release(int buttons);
     void move_to_cell(int row, int col);
     bool press_waiting() const { return queued_ > 0; }
+    std::size_t presses_waiting() const { return queued_; }
     // Drops the presses waiting, and with held_too takes the buttons held now as up until
     // they are released: presses made while a program ran are not given to the machine after
     // it stops.

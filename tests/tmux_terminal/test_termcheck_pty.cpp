@@ -105,13 +105,17 @@ TEST(TermcheckOnAPty, AsksForSgrAndFallsBackToDragMotionOnX10Reports) {
             t.send(c.x10_press);
             EXPECT_TRUE(t.read_until("\x1b[?1003l\x1b[?1002h", 5s))
                 << "motion not limited to a held button after an X10 report";
+            auto logged_press = [&] {
+                return read_text_file(folder + "/termcheck.log").find("mouse 8 3 1") !=
+                       std::string::npos;
+            };
+            for (int i = 0; i < 100 && !logged_press(); ++i) t.read_until("\x01never", 50ms);
+            EXPECT_TRUE(logged_press()) << read_text_file(folder + "/termcheck.log");
             t.send("\x1b[M##(");  // its release
             t.send("q");
             ASSERT_TRUE(t.read_until("\x1b[5n", 5s)) << "no status request at the end";
             t.send("\x1b[0n");
             EXPECT_EQ(t.wait_exit(5s), 0);
-            std::string log = read_text_file(folder + "/termcheck.log");
-            EXPECT_NE(log.find("mouse 8 3 1"), std::string::npos) << log;
         }
         remove_folder(folder);
     }
