@@ -69,6 +69,23 @@ std::FILE* stream_of(int fd, const char* mode) {
     return f;
 }
 
+// The mode a replacing file takes: the permission bits of the regular file it replaces, or
+// those of a new file.
+void take_mode_of(int fd, const std::string& path) {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // The group goes first: changing it may clear bits the mode then puts back. A group
+        // the user does not belong to cannot be given, and the file takes the user's own.
+        if (old.st_uid == ::geteuid() && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+            errno = 0;
+        ::fchmod(fd, old.st_mode & 0777);
+        return;
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
 }  // namespace
 
 std::string file_error_text(int error) {
@@ -113,13 +130,9 @@ bool replace_file(const std::string& path, const std::string& bytes, bool durabl
     if (fd < 0) return false;
     bool ok = write_all(fd, bytes) && (!durable || ::fsync(fd) == 0);
     int saved = errno;
+    // mkstemp makes the file private; a card or lumo.inf keeps the mode it had.
+    if (ok) take_mode_of(fd, path);
     if (::close(fd) != 0 && ok) ok = false, saved = errno;
-    // mkstemp makes the file private; a card or lumo.inf is an ordinary file.
-    if (ok) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temp.c_str(), 0666 & ~mask);
-    }
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, saved = errno;
     if (!ok) {
         std::remove(temp.c_str());

@@ -37,8 +37,10 @@ bool write_all(int fd, const std::string& bytes);
 // Replaces a file with the bytes through a temporary file in the same folder, renamed over it
 // only once complete and on disk; false (errno set, the old file untouched) when that fails.
 // The temporary has an unpredictable name made with O_EXCL, and the rename replaces whatever
-// stands at the path, a symbolic link included, so no planted link is ever followed. A file
-// that is not `durable` (the screen save, gone a moment later) is not forced to the disk.
+// stands at the path, a symbolic link included, so no planted link is ever followed. The new
+// file keeps the permission bits of the regular file it replaces (and its group, when the
+// user owns that file); a new name gets 0666 less the umask. A file that is not `durable`
+// (the screen save, gone a moment later) is not forced to the disk.
 bool replace_file(const std::string& path, const std::string& bytes, bool durable = true);
 
 }  // namespace lumo
