@@ -42,6 +42,8 @@ class KeyDriver {
 
     // Why lumo.inf could not be saved at a shutdown, or 0.
     int settings_errno() const { return m_.ended ? m_.settings_errno : 0; }
+    // What start-up could not open of the print files.
+    const std::vector<std::string>& print_file_notes() const { return m_.print_file_notes; }
 
   private:
     // A dialog waits on an empty buffer: only keyboard and click items can feed it. A
@@ -158,6 +160,7 @@ int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
             << '\n';
         return 3;
     }
+    for (const std::string& note : driver.print_file_notes()) err << "lumokeys: " << note << '\n';
     if (int e = driver.settings_errno())
         err << "lumokeys: the settings could not be saved to lumo.inf: " << std::strerror(e)
             << '\n';

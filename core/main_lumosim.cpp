@@ -14,7 +14,9 @@ struct StopSignal {
     int signal;
 };
 
-void report_settings(const lumo::Machine& m) {
+// Said once the terminal is the shell's again: what was not written, and why.
+void report_files(const lumo::Machine& m) {
+    for (const std::string& note : m.print_file_notes) std::cerr << "lumosim: " << note << '\n';
     if (m.settings_errno != 0)
         std::cerr << "lumosim: the settings could not be saved to lumo.inf: "
                   << std::strerror(m.settings_errno) << '\n';
@@ -55,6 +57,6 @@ int main() {
         std::cerr << "lumosim: " << e.what() << '\n';
         return 1;
     }
-    report_settings(m);
+    report_files(m);
     return 0;
 }

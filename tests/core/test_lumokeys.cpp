@@ -213,6 +213,18 @@ TEST_F(Lumokeys, UnreadableScriptsExitWith2) {
     }
 }
 
+// A print file that cannot be opened is told once: a beep, and a note when lumokeys ends.
+TEST_F(Lumokeys, APrintFileThatCannotBeOpenedIsToldAtTheEnd) {
+    fs::create_directory(dir / "lumo.prn");
+    Outcome r = run("1+");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.err,
+        "lumokeys: lumo.prn could not be opened at start-up (a folder): the tape was shown on "
+        "the screen only\n");
+    EXPECT_EQ(raw_field(r.lines[0], "beeps"), "1");
+}
+
 TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     fs::remove(dir / "lumo.asc");
     Outcome r = run("1");

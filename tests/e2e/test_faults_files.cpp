@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/faults_support.hpp"
@@ -143,6 +144,36 @@ TEST(OwnFiles, ASessionThatTouchesEverythingWritesOnlyTheMachinesFiles) {
         beside.push_back(e.path().filename().string());
     std::sort(beside.begin(), beside.end());
     EXPECT_EQ(beside, (std::vector<std::string>{"editor.log", "editor.sh", "machine"}));
+}
+
+// A link planted at lumo.prn, to a file beside the folder: the tape is not appended to that
+// file; one beep says so at once, and a note on the terminal once the machine has ended.
+TEST(OwnFiles, ALinkPlantedAtThePrintFileIsRefusedAndTold) {
+    LUMO_E2E_REQUIRE_TMUX();
+    MachineFolder folder;
+    const fs::path victim = folder.root() / "victim";
+    const std::string victim_text = "the user's own file\r\n";
+    std::ofstream(victim, std::ios::binary) << victim_text;
+    fs::create_symlink(victim, folder.machine() / "lumo.prn");
+    {
+        Session s(Program::lumosim, folder);
+        wait_for_machine(s);
+        s.click('1', [](const ScreenCells& c) { return tape_text(c, 14) == tape_line(" 1    "); });
+        s.click('+');
+        s.click_quick('O', [](const ScreenCells&) { return true; });
+        EXPECT_EQ(*s.wait_for_exit().exit_status, 0);
+        // The pane's rows joined again where the terminal wrapped the note.
+        std::string shown;
+        std::istringstream rows(s.text_dump());
+        for (std::string row; std::getline(rows, row);)
+            shown += row.substr(0, row.find_last_not_of(' ') + 1);
+        EXPECT_NE(shown.find("lumosim: lumo.prn could not be opened at start-up (a symbolic "
+                             "link): the tape was shown on the screen only"),
+                  std::string::npos)
+            << s.text_dump();
+    }
+    EXPECT_EQ(lumo::test::read_text_file(victim.string()), victim_text);
+    EXPECT_TRUE(fs::is_symlink(folder.machine() / "lumo.prn"));
 }
 
 }  // namespace
