@@ -225,6 +225,21 @@ TEST_F(Lumokeys, APrintFileThatCannotBeOpenedIsToldAtTheEnd) {
     EXPECT_EQ(raw_field(r.lines[0], "beeps"), "1");
 }
 
+// The state asked for is lost when standard output cannot take it: that is no success.
+TEST_F(Lumokeys, StandardOutputThatCannotBeWrittenFails) {
+    for (const char* script : {"1+", "1{state}2"}) {
+        put_file(dir / "script.txt", script);
+        std::string command = "cd '" + dir.string() +
+                              "' && '" LUMO_BIN_DIR
+                              "/lumokeys' < script.txt > /dev/full 2> err.txt";
+        int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << script;
+        EXPECT_EQ(WEXITSTATUS(raw), 4) << script;
+        EXPECT_NE(file_bytes(dir / "err.txt").find("standard output"), std::string::npos)
+            << file_bytes(dir / "err.txt");
+    }
+}
+
 TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     fs::remove(dir / "lumo.asc");
     Outcome r = run("1");
