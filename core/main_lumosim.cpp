@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/core.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/terminal.hpp"
 
 namespace {
@@ -29,6 +30,10 @@ int main() {
         lumo::check_machine_files();
     } catch (const std::exception& e) {
         std::cerr << "lumosim: " << e.what() << '\n';
+        return 1;
+    }
+    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+        std::cerr << "lumosim: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
     if (!lumo::TerminalPlatform::mouse_available()) {
