@@ -4,6 +4,9 @@
 // folder holds what it held before plus lumo.prn, lumodbg.prn and the card, the files it came
 // with are unchanged but lumo.inf, and nothing was written beside the folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdlib>
@@ -174,6 +177,27 @@ TEST(OwnFiles, ALinkPlantedAtThePrintFileIsRefusedAndTold) {
     }
     EXPECT_EQ(lumo::test::read_text_file(victim.string()), victim_text);
     EXPECT_TRUE(fs::is_symlink(folder.machine() / "lumo.prn"));
+}
+
+// lumo.inf a FIFO nobody writes to: the machine starts with the usual settings instead of
+// waiting for a writer (where no signal could end it), and SIGTERM ends it as the key O
+// does, with the settings saved in a regular file.
+TEST(OwnFiles, ASettingsFileThatIsAFifoIsNotWaitedOn) {
+    LUMO_E2E_REQUIRE_TMUX();
+    MachineFolder folder;
+    const fs::path settings = folder.machine() / "lumo.inf";
+    fs::remove(settings);
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    Session s(Program::lumosim, folder);
+    ScreenCells c = wait_for_machine(s);
+    EXPECT_EQ(c.text(20, 59, 2), " 2") << "the usual decimal setting";
+    s.signal(SIGTERM);
+    PaneState st = s.wait_for_exit();
+    ASSERT_TRUE(st.exit_status.has_value());
+    EXPECT_EQ(*st.exit_status, 0);
+    EXPECT_FALSE(st.alternate_screen);
+    EXPECT_TRUE(fs::is_regular_file(settings));
+    EXPECT_EQ(folder.read("lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
 }
 
 }  // namespace
