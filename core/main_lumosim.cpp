@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/core.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/terminal.hpp"
 
 namespace {
@@ -14,7 +15,9 @@ struct StopSignal {
     int signal;
 };
 
-void report_settings(const lumo::Machine& m) {
+// Said once the terminal is the shell's again: what was not written, and why.
+void report_files(const lumo::Machine& m) {
+    for (const std::string& note : m.print_file_notes) std::cerr << "lumosim: " << note << '\n';
     if (m.settings_errno != 0)
         std::cerr << "lumosim: the settings could not be saved to lumo.inf: "
                   << std::strerror(m.settings_errno) << '\n';
@@ -27,6 +30,10 @@ int main() {
         lumo::check_machine_files();
     } catch (const std::exception& e) {
         std::cerr << "lumosim: " << e.what() << '\n';
+        return 1;
+    }
+    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+        std::cerr << "lumosim: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
     if (!lumo::TerminalPlatform::mouse_available()) {
@@ -55,6 +62,6 @@ int main() {
         std::cerr << "lumosim: " << e.what() << '\n';
         return 1;
     }
-    report_settings(m);
+    report_files(m);
     return 0;
 }
