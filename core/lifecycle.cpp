@@ -1,11 +1,12 @@
 // Start-up in its fixed order, and the two ways the program ends.
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
@@ -19,12 +20,20 @@ const std::string picture_file = "schermi/lumo.bld";
 
 // The machine cannot be shown without its map and picture: say so before touching anything.
 void require_readable(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (in && in.peek() != std::ifstream::traits_type::eof()) return;
+    std::string why;
+    if (std::FILE* f = open_for_reading(file)) {
+        bool empty = std::fgetc(f) == EOF;
+        std::fclose(f);
+        if (!empty) return;
+        why = "the file is empty";
+    } else {
+        int error = errno;
+        why = error == not_a_regular_file || error == EISDIR ? file_error_text(error)
+                                                             : "missing or unreadable";
+    }
     std::error_code ec;
     std::string folder = std::filesystem::current_path(ec).string();
-    throw std::runtime_error("cannot read " + file + " in the folder " + folder +
-                             (in ? " (the file is empty)" : " (missing or unreadable)"));
+    throw std::runtime_error("cannot read " + file + " in the folder " + folder + " (" + why + ")");
 }
 
 void wire_decimal_hooks(Machine& m) {
@@ -61,7 +70,9 @@ void start_up(Machine& m, Platform& pf) {
     m.ended = false;
     dec_setup();
     wire_decimal_hooks(m);
-    open_print_files(m);
+    // Told once: one beep now, and a note each when the program ends.
+    m.print_file_notes.clear();
+    if (!open_print_files(m, &m.print_file_notes)) pf.beep();
     read_settings(m);
     recompute_capacity(m);
     read_screen_map(m, map_file);
@@ -78,6 +89,8 @@ void start_up(Machine& m, Platform& pf) {
     clear_machine(m);
     mouse_show(m);
     set_ready_light(m, true);
+    // Said once: the keyboard works every key, so the machine runs without a mouse.
+    if (!m.mouse_present) show_mouse_missing(m);
 }
 
 bool shut_down(Machine& m, ShutdownWay way) {

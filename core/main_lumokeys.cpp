@@ -4,10 +4,15 @@
 #include <iostream>
 
 #include "core/key_script.hpp"
+#include "platform/folder_lock.hpp"
 
 int main() {
     // Past a file-size limit a write then fails (EFBIG) like a full disk, and the machine goes
     // on without that file, instead of being killed.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+        std::cerr << "lumokeys: " << lumo::folder_in_use_message() << '\n';
+        return 1;
+    }
     return lumo::run_key_script(std::cin, std::cout, std::cerr);
 }

@@ -58,8 +58,8 @@ void BrowserPlatform::take_key(const std::string& pc_key) {
 
 void BrowserPlatform::take_mouse(int row, int col, int pressed, int released) {
     mouse.move_to_cell(row, col);
-    if (pressed) mouse.press(pressed & (mouse_left | mouse_right));
-    if (released) mouse.release(released & (mouse_left | mouse_right));
+    if (pressed & (mouse_left | mouse_right)) mouse.press(pressed & (mouse_left | mouse_right));
+    if (released & (mouse_left | mouse_right)) mouse.release(released & (mouse_left | mouse_right));
     ++inputs_;
 }
 
@@ -129,18 +129,32 @@ std::string BrowserPlatform::wait_key() {
 }
 
 void BrowserPlatform::wait_for_input(int max_ms) {
-    if (!keys_.empty() || mouse.pressed != 0) return;
+    if (!keys_.empty() || mouse.press_waiting()) return;
     draw();
     for (const BoundedFile& f : bounded_files) keep_file_tail(f.path, f.limit, f.keep);
     page_machine_waits();
     wait_ms(max_ms);
 }
 
-void BrowserPlatform::sleep(double seconds) {
+void BrowserPlatform::pause_for(double seconds, bool until_press) {
     draw();
     double deadline = now_ms() + std::max(seconds, 0.0) * 1000;
-    for (double left; (left = deadline - now_ms()) > 0;) wait_ms(left);
-    mouse.forget_finished_presses();
+    for (double left; (left = deadline - now_ms()) > 0;) {
+        if (until_press && (mouse.press_waiting() || !keys_.empty())) break;
+        wait_ms(left);
+    }
+}
+
+void BrowserPlatform::sleep(double seconds) {
+    pause_for(seconds, false);
+}
+
+void BrowserPlatform::sleep_until_press(double seconds) {
+    pause_for(seconds, true);
+}
+
+void BrowserPlatform::forget_presses(bool held_too) {
+    mouse.forget_presses(held_too);
 }
 
 void BrowserPlatform::beep() {
@@ -170,10 +184,11 @@ int BrowserPlatform::run_command(const std::string& command_line) {
     draw();
     int status = page_run_editor(command_line.c_str());
     last_yield_ms_ = now_ms();
-    // The page's editor had the keyboard and the mouse meanwhile.
+    // The page's editor had the keyboard and the mouse meanwhile: no button is down for the
+    // machine, and nothing given to the editor is a key of the machine.
     keys_.clear();
-    mouse.forget_finished_presses();
     mouse.held = 0;
+    mouse.forget_presses(true);
     return status;
 }
 

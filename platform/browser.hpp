@@ -68,6 +68,8 @@ class BrowserPlatform : public Platform {
     void tone(double hz, double seconds) override;
     double time_of_day() override;
     void sleep(double seconds) override;
+    void sleep_until_press(double seconds) override;
+    void forget_presses(bool held_too) override;
     bool mouse_driver_installed() override { return true; }
     void mouse_interrupt(int& ax, int& bx, int& cx, int& dx) override;
     int run_command(const std::string& command_line) override;
@@ -84,6 +86,7 @@ class BrowserPlatform : public Platform {
     void draw();
     void yield_to_page();
     void wait_ms(double ms);
+    void pause_for(double seconds, bool until_press);
 };
 
 }  // namespace lumo

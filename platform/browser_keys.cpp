@@ -5,7 +5,6 @@
 
 #include "platform/cp437.hpp"
 #include "platform/platform.hpp"
-#include "platform/terminal_input.hpp"
 
 namespace lumo {
 
@@ -32,7 +31,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 4> code_of_name =
     {"Tab", "\t"},
 }};
 
-// "F1" to "F10": 1 to 10, or 0 for any other name.
+// "F1" to "F12": 1 to 12, or 0 for any other name.
 int function_key_number(std::string_view key) {
     if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return 0;
     int n = 0;
@@ -40,7 +39,7 @@ int function_key_number(std::string_view key) {
         if (c < '0' || c > '9') return 0;
         n = n * 10 + (c - '0');
     }
-    return n >= 1 && n <= 10 ? n : 0;
+    return n >= 1 && n <= 12 ? n : 0;
 }
 
 // The one character of a key attribute that names a character, or nothing.
@@ -59,7 +58,7 @@ std::string pc_key_of_browser_key(std::string_view key, bool ctrl, bool alt) {
         if (key == name) return code;
     for (auto [name, scan] : scan_of_name)
         if (key == name) return two_byte_key(scan);
-    if (int f = function_key_number(key)) return two_byte_key(scan_f1 + f - 1);
+    if (int f = function_key_number(key)) return two_byte_key(scan_of_function_key(f));
     std::optional<char32_t> cp = single_character(key);
     if (!cp) return "";
     if (ctrl) {

@@ -10,9 +10,9 @@ namespace lumo {
 
 // The PC key for a KeyboardEvent: `key` is its key attribute (UTF-8: "a", "£", "Enter",
 // "ArrowUp", "F1"), ctrl and alt its modifier flags. Enter gives "\r", Backspace "\b", Esc
-// "\x1b", Tab "\t", the cursor and editing keys and F1 to F10 "\0" + scan code, Ctrl with a
+// "\x1b", Tab "\t", the cursor and editing keys and F1 to F12 "\0" + scan code, Ctrl with a
 // letter its control code, a character its code-page-437 byte. A key with no PC counterpart
-// (Shift alone, F11, a character outside code page 437, Alt with anything) gives "".
+// (Shift alone, F13, a character outside code page 437, Alt with anything) gives "".
 std::string pc_key_of_browser_key(std::string_view key, bool ctrl, bool alt);
 
 }  // namespace lumo

@@ -35,7 +35,7 @@ void write_screen_rows(const lumo::Platform& p) {
     }
 }
 
-bool run_on_terminal(std::string& too_long) {
+bool run_on_terminal(lumo::LumobasTrouble& trouble) {
     std::optional<lumo::TerminalPlatform> terminal;
     try {
         terminal.emplace();
@@ -46,7 +46,7 @@ bool run_on_terminal(std::string& too_long) {
     lumo::PlatformSink screen(*terminal);
     lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
     try {
-        end = lumo::run_lumobas(screen, &too_long);
+        end = lumo::run_lumobas(screen, &trouble);
     } catch (const Interrupted&) {
     }
     terminal->close();
@@ -57,30 +57,44 @@ bool run_on_terminal(std::string& too_long) {
 }  // namespace
 #endif
 
-// Said after the screen has gone, since the failure itself only beeps and clears it.
-static void name_file_too_long(const std::string& file) {
-    if (file.empty()) return;
-    std::cerr << "lumobas: " << file << " is longer than lumobas reads (" << lumo::max_text_lines
-              << " lines of " << lumo::max_text_line_bytes << " bytes): nothing was translated\n";
+// Said after the screen has gone, since a failure itself only beeps and clears it, and a
+// missing file shows no more than "File non trovato !".
+static void tell(const lumo::LumobasTrouble& trouble) {
+    for (const auto& [file, output] : trouble.missing)
+        std::cerr << "lumobas: " << file << " was not found: " << output << " was not written\n";
+    if (!trouble.too_long.empty())
+        std::cerr << "lumobas: " << trouble.too_long << " is longer than lumobas reads ("
+                  << lumo::max_text_lines << " lines of " << lumo::max_text_line_bytes
+                  << " bytes): nothing was translated\n";
+    if (!trouble.not_written.empty())
+        std::cerr << "lumobas: " << trouble.not_written << " cannot be written (" << trouble.reason
+                  << "): nothing was translated\n";
 }
 
 int main() {
-    // The exit status is 0 whatever happens; an unexpected failure is at least named. A
-    // reader of the screen lines that went away leaves the translation to finish unseen.
+    // On the screen lumobas ends with exit status 0 whatever happens; on plain lines an output
+    // that cannot be written, or an unexpected failure, ends it with 1. Either way what went
+    // wrong is named. A reader of the screen lines that went away leaves the translation to
+    // finish unseen, and a file-size limit fails the write like a full disk instead of
+    // killing the program halfway.
     std::signal(SIGPIPE, SIG_IGN);
-    std::string too_long;
+    std::signal(SIGXFSZ, SIG_IGN);
+    lumo::LumobasTrouble trouble;
+    bool plain_lines = false;
     try {
 #ifdef LUMOBAS_TERMINAL
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(too_long)) {
-            name_file_too_long(too_long);
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(trouble)) {
+            tell(trouble);
             return 0;
         }
 #endif
+        plain_lines = true;
         lumo::PlainSink screen(std::cin, std::cout);
-        lumo::run_lumobas(screen, &too_long);
-        name_file_too_long(too_long);
+        lumo::run_lumobas(screen, &trouble);
+        tell(trouble);
     } catch (const std::exception& e) {
         std::cerr << "lumobas: " << e.what() << '\n';
+        return plain_lines ? 1 : 0;
     }
-    return 0;
+    return trouble.not_written.empty() ? 0 : 1;
 }

@@ -57,7 +57,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_translator_folder() {
 // Translates the listing `name` (a plain file name of ASCII letters, digits, "_", "-" and
 // ".", in the translator's folder). Answers {"bas": the name of the .BAS written there, or ""
 // when none was (the screen says why), "too_long": the name of a file longer than lumobas
-// reads, or ""}. The translator's screen memory is then at lumo_page_translator_screen.
+// reads, or "", "not_written": the output that could not be written, or ""}. The
+// translator's screen memory is then at lumo_page_translator_screen.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_translate(const char* name) {
     std::error_code ec;
     fs::path previous = fs::current_path(ec);
@@ -65,20 +66,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_translate(const char* name
     // The name as typed, then Enter; a second question (a file was missing) gets the empty
     // answer that ends the flow.
     screen->push_keys(std::string(name) + "\r\r");
-    std::string bas, too_long;
+    std::string bas;
+    lumo::LumobasTrouble trouble;
     fs::current_path(translator_folder, ec);
     if (!ec) {
         lumo::PlatformSink sink(*screen);
         try {
-            lumo::LumobasEnd end = lumo::run_lumobas(sink, &too_long);
+            lumo::LumobasEnd end = lumo::run_lumobas(sink, &trouble);
             std::string output = lumo::output_name(name);
-            if (end == lumo::LumobasEnd::screen_kept && too_long.empty() && fs::exists(output))
+            if (end == lumo::LumobasEnd::screen_kept && trouble.too_long.empty() &&
+                trouble.not_written.empty() && fs::exists(output))
                 bas = output;
         } catch (const lumo::InputExhausted&) {
         }
         fs::current_path(previous, ec);
     }
-    answer = "{\"bas\":" + json_text(bas) + ",\"too_long\":" + json_text(too_long) + "}";
+    answer = "{\"bas\":" + json_text(bas) + ",\"too_long\":" + json_text(trouble.too_long) +
+             ",\"not_written\":" + json_text(trouble.not_written) + "}";
     return answer.c_str();
 }
 

@@ -64,7 +64,7 @@ export class TranslatorPanel {
     this.e.download.disabled = true;
     this.e.basText.textContent = result.too_long
         ? `${result.too_long} è più lungo di quanto il traduttore legge: nulla è stato tradotto.`
-        : '';
+        : result.not_written ? `${result.not_written} non si può scrivere.` : '';
     if (!result.bas) return result;
     this.bas = { name: result.bas, bytes: this.FS.readFile(`${folder}/${result.bas}`) };
     this.e.basText.textContent = callText(this.Module, 'lumo_page_file_text',

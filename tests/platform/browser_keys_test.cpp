@@ -40,6 +40,8 @@ const PageKeyCase same_as_terminal[] = {
     {"page down", "PageDown", false, false, true, KEY_NPAGE},
     {"F1", "F1", false, false, true, KEY_F(1)},
     {"F10", "F10", false, false, true, KEY_F(10)},
+    {"F11", "F11", false, false, true, KEY_F(11)},
+    {"F12", "F12", false, false, true, KEY_F(12)},
     {"Ctrl-A", "a", true, false, false, 1},
     {"Ctrl-Z in capitals", "Z", true, false, false, 26},
     {"Ctrl-H is Backspace", "h", true, false, false, 8},
@@ -77,7 +79,7 @@ struct NoKeyCase {
 
 const NoKeyCase no_pc_key[] = {
     {"Shift alone", "Shift"},
-    {"F11", "F11"},
+    {"F13", "F13"},
     {"F0 is no key", "F0"},
     {"a name that starts with F", "Fn"},
     {"character outside code page 437", "\u20AC"},

@@ -1,11 +1,13 @@
 // lumobas with standard input that is no terminal: answers as lines, screen texts as lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "test_support.hpp"
 
 namespace lumo {
 namespace {
 
+namespace fs = std::filesystem;
 using test::crlf;
 using test::put_file;
 
@@ -64,6 +66,44 @@ TEST_F(PipeMode, ReaderGoneTranslatesAndEndsWithZero) {
               crlf({"REM testa", "", "K# = 2: GOSUB SOMMA", "Voce non trovata!",
                     "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
 }
+
+// Files that are no regular files are files not found, told at once: a FIFO nobody writes
+// to is never waited on and /dev/zero (bytes without end or line end) never read.
+struct SpecialFileCase {
+    const char* name;
+    const char* file;
+    bool fifo;  // otherwise a link to /dev/zero
+    const char* answers;
+};
+
+const SpecialFileCase special_files[] = {
+    {"ListingDevZero", "Z.LST", false, "Z.LST\n"}, {"ListingFifo", "Z.LST", true, "Z.LST\n"},
+    {"TableFifo", "lumo.tbl", true, "\n"},         {"TableDevZero", "lumo.tbl", false, "\n"},
+    {"HeadFifo", "lumolib.001", true, "P.LST\n"},  {"TailDevZero", "lumolib.002", false, "P.LST\n"},
+};
+
+class SpecialFiles : public PipeMode, public ::testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(SpecialFiles, AreFilesNotFound) {
+    const SpecialFileCase& c = GetParam();
+    const fs::path file = dir.path() / c.file;
+    fs::remove(file);
+    if (c.fifo)
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else
+        fs::create_symlink("/dev/zero", file);
+    const auto run = test::run_program({lumobas}, dir.path(), c.answers, 20);
+    ASSERT_EQ(run.status, 0) << "lumobas did not end by itself";
+    EXPECT_NE(run.out.find("File non trovato !"), std::string::npos) << run.out;
+    // A library not found is also said on standard error, since it leaves no output.
+    const std::string file_name = c.file;
+    const bool library = file_name.rfind("lumolib", 0) == 0;
+    EXPECT_EQ(run.err,
+              library ? "lumobas: " + file_name + " was not found: P.BAS was not written\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::ValuesIn(special_files),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace lumo

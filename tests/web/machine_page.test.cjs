@@ -34,6 +34,45 @@ test('a calculation by clicks', { timeout: 120000 }, async () => {
   await context.close();
 });
 
+test('a calculation by keys of the PC keyboard', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await page.locator('#screen').focus();
+  await page.keyboard.type('12.5+3x');
+  const st = await s.waitForState(page, (x) => x.A === '37.50');
+  assert.deepEqual(tail(st, 4), ['12.5   +', ' 3', ' 3   x', '                   37.50  A♦']);
+  await context.close();
+});
+
+test('clicks made fast are all taken, in order', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  const cells = s.keyCells();
+  for (const key of '12.5+3x') {
+    const cell = cells.get(s.keyByte(key));
+    await s.click(page, cell.row, cell.col);
+  }
+  const st = await s.waitForState(page, (x) => x.A === '37.50');
+  assert.deepEqual(tail(st, 4), ['12.5   +', ' 3', ' 3   x', '                   37.50  A♦']);
+  await context.close();
+});
+
+test('a program recorded and run from the keyboard alone', { timeout: 120000 }, async () => {
+  const { context, page } = await freshMachine();
+  await page.locator('#screen').focus();
+  // F7 is the record switch; Enter the diamond (print).
+  await s.press(page, 'F7');
+  await page.keyboard.type('av+a');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('v');
+  await s.press(page, 'F7');
+  const recorded = await s.waitForState(page, (x) => x.record === 'OFF' && x.highest_step === 4);
+  assert.deepEqual(recorded.steps.slice(0, 4), ['AV', '+', 'A♦', 'V']);
+  await page.keyboard.type('1v');
+  await s.waitForState(page, (x) => x.running && Number(x.A) > 20);
+  await page.keyboard.press('Escape');
+  await s.waitForState(page, (x) => !x.running);
+  await context.close();
+});
+
 test('a click on a cell that is no key beeps and changes nothing', { timeout: 120000 }, async () => {
   const { context, page } = await freshMachine();
   const before = await s.state(page);
