@@ -32,6 +32,10 @@ namespace {
 // a 60 Hz screen is 16.7 ms).
 constexpr int passes_per_clock = 32;
 constexpr double slice_ms = 12;
+// A wait for input ends the moment input arrives (the page wakes the machine at once), so a
+// longer wait than asked delays nothing; it only spares the idle page its wake-ups: twenty a
+// second at the idle loop's 50 ms, a hundred on a help page polling every 10 ms.
+constexpr double least_input_wait_ms = 1000;
 constexpr std::size_t key_buffer_limit = 256;
 
 BrowserPlatform* live = nullptr;
@@ -131,9 +135,8 @@ std::string BrowserPlatform::wait_key() {
 void BrowserPlatform::wait_for_input(int max_ms) {
     if (!keys_.empty() || mouse.press_waiting()) return;
     draw();
-    for (const BoundedFile& f : bounded_files) keep_file_tail(f.path, f.limit, f.keep);
     page_machine_waits();
-    wait_ms(max_ms);
+    wait_ms(std::max(static_cast<double>(max_ms), least_input_wait_ms));
 }
 
 void BrowserPlatform::pause_for(double seconds, bool until_press) {

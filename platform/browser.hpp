@@ -17,6 +17,10 @@
 // instructions, the decimal library) needs no ASYNCIFY instrumentation. Input arrives during
 // the turns, from the page's event handlers, through the exported functions of browser.cpp.
 //
+// A wait for input ends when input arrives, or after a second at the latest: whatever shorter
+// time the caller asks (the idle loop's 50 ms), the page's input ends it as soon, and an idle
+// page costs no wake-ups.
+//
 // Files live in the page's memory (emscripten's file system); the files named in
 // bounded_files are cut to their newest lines when they pass their limit, so that a program
 // left running does not fill the page's memory with its tape or trace.

@@ -12,4 +12,7 @@ emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release -DLUMO_WERROR=ON \
   -DLUMO_WEB_MACHINE_DIR="$root/build/default/machine" \
   -DLUMO_WEB_FONT_TOOL="$root/build/default/bin/webfont" \
   -DLUMO_WEB_OUT="$root/build/web" >/dev/null
-cmake --build build/wasm -j "$jobs"
+# The linker names every function of the hot code's list that inlining has made disappear
+# (web/CMakeLists.txt): harmless, and left out here.
+cmake --build build/wasm -j "$jobs" 2>&1 |
+  { grep -v "Asyncify removelist contained a non-" || true; }

@@ -5,10 +5,11 @@
 //   lumo.state();          // the JSON object lumokeys prints
 //   lumo.screenBytes();    // the 4000 bytes of screen memory
 //   await lumo.waiting();  // the machine has handled what it was given and waits again
+//   lumo.firstPicture();   // milliseconds from the start of loading to the first picture
 import { loadFont, ScreenCanvas } from './screen_canvas.js';
 import { connectInput } from './page_input.js';
 import { tuneMemoryFiles } from './page_memfs.js';
-import { beep, tone, wakeSound } from './page_sound.js';
+import { beep, prepareSound, tone, wakeSound } from './page_sound.js';
 import { mountStorage, filesChanged, forgetFiles, save, storageAvailable } from './page_storage.js';
 import { PageEditor, PageFiles } from './page_files.js';
 import { TranslatorPanel } from './page_translator.js';
@@ -24,8 +25,13 @@ const ready = new Promise((resolve) => { markReady = resolve; });
 // press left over).
 let inputs = 0;
 let waiters = [];
+let soundPrepared = false;
 function machineWaits() {
   markReady();
+  if (!soundPrepared) {
+    soundPrepared = true;
+    setTimeout(prepareSound, 200);
+  }
   const done = waiters.filter((w) => inputs > w.after);
   waiters = waiters.filter((w) => inputs <= w.after);
   for (const w of done) w.resolve();
@@ -76,8 +82,12 @@ async function start() {
   const screen = new ScreenCanvas(canvas, font);
   let files = null, editor = null, running = false, cardList = null;
 
+  let firstPicture = null;
   window.lumoPage = {
-    draw: (cells, cursor) => screen.drawFrame(cells, cursor),
+    draw: (cells, cursor) => {
+      screen.drawFrame(cells, cursor);
+      if (firstPicture === null) firstPicture = performance.now();
+    },
     waitForInput,
     yieldToBrowser,
     // The dialog's end is input the machine handles, like a key: the command goes on.
@@ -134,6 +144,8 @@ async function start() {
     waiting() {
       return new Promise((resolve) => waiters.push({ after: inputs, resolve }));
     },
+    // Milliseconds from the start of loading the page to its first picture of the machine.
+    firstPicture: () => firstPicture,
     screenBytes() {
       const at = running ? Module._lumo_page_screen() : 0;
       return at ? Module.HEAPU8.slice(at, at + 4000) : null;

@@ -1,6 +1,7 @@
 // The PC speaker through Web Audio: the beep and the tones, one after another as the speaker
-// played them. The browser lets a page make sound only after a click or a key, so the sound
-// starts with the first one (wakeSound).
+// played them. The browser lets a page make sound only after a click or a key: the context is
+// made once the page is up (making it takes tens of milliseconds, which the first click
+// should not wait for) and started by the first click or key (wakeSound).
 
 const BEEP_HZ = 800, BEEP_S = 0.2;
 const VOLUME = 0.05;
@@ -11,13 +12,14 @@ const MOST_QUEUED_S = 1;
 let context = null;
 let queuedUntil = 0;
 
+export function prepareSound() {
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (!context && Context) context = new Context();
+}
+
 export function wakeSound() {
-  if (!context) {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    context = new Context();
-  }
-  if (context.state === 'suspended') context.resume();
+  if (!context) prepareSound();
+  if (context && context.state === 'suspended') context.resume();
 }
 
 export function tone(hz, seconds) {
