@@ -46,11 +46,14 @@ fuzz:
 	@tools/check_prereqs.sh fuzz
 	tools/run_fuzz.sh $(FUZZ_SECONDS)
 
-# The README's pictures, remade from real runs of the calculator in tmux.
+# The README's pictures, remade from real runs of the calculator in tmux, and of the page in
+# headless Chromium.
 screenshots:
 	@tools/check_prereqs.sh test
 	$(MAKE) all
 	python3 tools/render_screen_shots.py build/default docs/screenshots
+	$(MAKE) web
+	NODE_PATH=build/npm/node_modules node tools/page_screenshot.cjs docs/screenshots/page.png
 
 format:
 	find core decimal screen cards translator platform tools tests bench \

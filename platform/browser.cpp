@@ -68,7 +68,7 @@ void BrowserPlatform::take_mouse(int row, int col, int pressed, int released) {
 }
 
 void BrowserPlatform::draw() {
-    Frame f = compose_frame(video, mouse.cursor_shown(), mouse.row(), mouse.col());
+    Frame f = compose_frame(video, mouse.cursor_shown() && pointer_over_, mouse.row(), mouse.col());
     int cursor = -1;
     if (cursor_visible) {
         int cell = (std::clamp(cursor_row, 1, screen_rows) - 1) * screen_cols +
@@ -207,4 +207,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int lumo_page_key(const char* key, int ctrl, int
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lumo_page_mouse(int row, int col, int pressed, int released) {
     if (lumo::live) lumo::live->take_mouse(row, col, pressed, released);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lumo_page_pointer_over(int over) {
+    if (lumo::live) lumo::live->take_pointer_over(over != 0);
 }

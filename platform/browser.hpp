@@ -58,9 +58,11 @@ class BrowserPlatform : public Platform {
     // Between two passes of the main loop: the page's turn once a slice of running has passed.
     void between_passes();
 
-    // From the page: a PC key (browser_keys.hpp), a mouse report at a cell.
+    // From the page: a PC key (browser_keys.hpp), a mouse report at a cell, the pointer
+    // leaving or entering the canvas (the mouse cursor is drawn only while it is over it).
     void take_key(const std::string& pc_key);
     void take_mouse(int row, int col, int pressed, int released);
+    void take_pointer_over(bool over) { pointer_over_ = over; }
 
     void present(bool now) override;
     std::string read_key() override;
@@ -83,6 +85,7 @@ class BrowserPlatform : public Platform {
     std::array<std::uint16_t, screen_rows * screen_cols> shown_{};
     int shown_cursor_ = -2;  // the text cursor as last drawn: -1 hidden, else cell and shape
     bool shown_valid_ = false;
+    bool pointer_over_ = true;
     int passes_until_clock_ = 0;
     double last_yield_ms_ = 0;
     long inputs_ = 0;  // keys and mouse reports taken so far

@@ -39,7 +39,7 @@ export function connectInput({ Module, canvas, wake, blocked, firstGesture }) {
 
   canvas.addEventListener('pointerdown', (event) => {
     firstGesture();
-    canvas.focus({ preventScroll: true });
+    canvas.focus({ preventScroll: true, focusVisible: false });
     if (blocked()) return;
     const bit = event.pointerType === 'mouse' ? BUTTON_BITS[event.button] : LEFT;
     if (!bit) return;
@@ -53,5 +53,12 @@ export function connectInput({ Module, canvas, wake, blocked, firstGesture }) {
   });
   canvas.addEventListener('pointercancel', (event) => report(event, 0, LEFT | RIGHT));
   canvas.addEventListener('pointermove', (event) => report(event, 0, 0));
+  // The mouse cursor of the screen shows where the pointer is, and only while it is there.
+  for (const [type, over] of [['pointerenter', 1], ['pointerleave', 0]]) {
+    canvas.addEventListener(type, () => {
+      Module._lumo_page_pointer_over(over);
+      wake(false);
+    });
+  }
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 }
