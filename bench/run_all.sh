@@ -15,3 +15,11 @@ if command -v tmux >/dev/null && command -v python3 >/dev/null; then
 else
   echo "terminal_bench: skipped, it needs tmux and python3"
 fi
+# The page of make web in headless Chromium, when it has been built and the page tests' npm
+# packages are installed (make test does both).
+root="$(cd "$here/.." && pwd)"
+if [ -f "$root/build/web/lumo.wasm" ] && [ -d "$root/build/npm/node_modules/playwright-core" ]; then
+  NODE_PATH="$root/build/npm/node_modules" node "$here/page_bench.cjs" "$build/bin"
+else
+  echo "page_bench: skipped, it needs make web and the npm packages of make test"
+fi

@@ -25,10 +25,11 @@ namespace lumo {
 
 namespace {
 
-// The trace of a program left running grows by megabytes a second; the tape of a printing
-// loop by a tenth of that. Both keep their newest lines.
-constexpr std::size_t trace_limit = 2u << 20, trace_keep = 1u << 20;
-constexpr std::size_t tape_limit = 4u << 20, tape_keep = 2u << 20;
+// The trace of a program left running grows by tens of megabytes a second; the tape of a
+// printing loop by a tenth of that. Both keep their newest lines, cut to a quarter of their
+// limit, so that the kept part is copied once for every three times its size written.
+constexpr std::size_t trace_limit = 2u << 20, trace_keep = 512u << 10;
+constexpr std::size_t tape_limit = 4u << 20, tape_keep = 1u << 20;
 
 Machine machine;
 BrowserPlatform* page = nullptr;

@@ -182,7 +182,7 @@ test('a printing loop left running keeps the print files bounded', { timeout: 12
   await s.waitForState(page, (st) => !st.running);
   const trace = await fileSize(page, 'lumodbg.prn');
   const tape = await fileSize(page, 'lumo.prn');
-  assert.ok(trace > 512 * 1024 && trace <= 2 * 1024 * 1024 + 256 * 1024, `lumodbg.prn ${trace}`);
+  assert.ok(trace > 256 * 1024 && trace <= 2 * 1024 * 1024 + 256 * 1024, `lumodbg.prn ${trace}`);
   assert.ok(tape <= 4 * 1024 * 1024 + 64 * 1024, `lumo.prn ${tape}`);
   // What is kept starts with a whole line.
   const head = await page.evaluate(() => {
