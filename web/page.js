@@ -118,7 +118,7 @@ async function start() {
       });
       connectInput({
         Module, canvas, wake, firstGesture: wakeSound,
-        blocked: () => editor.isOpen() || !notice.hidden,
+        blocked: () => editor.isOpen() || !notice.hidden || $('machine-panel').hidden,
       });
       cardList = connectButtons(Module, files);
       connectTabs();
@@ -128,7 +128,8 @@ async function start() {
         basText: $('bas-text'),
       });
       if (!storageAvailable())
-        $('forget-files').title = 'Questo browser non conserva i file: restano fino alla chiusura.';
+        $('files-message').textContent =
+            'Questo browser non conserva i file: restano fino alla chiusura della pagina.';
     },
     printErr: (text) => console.warn(text),
   };

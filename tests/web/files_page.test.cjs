@@ -77,15 +77,20 @@ test('a card missing in the page is said so, and the machine goes on', { timeout
   await context.close();
 });
 
-test('lumo.prn downloads byte for byte as the terminal program writes it', { timeout: 120000 }, async () => {
+test('lumo.prn and lumodbg.prn download byte for byte as the terminal program writes them', { timeout: 120000 }, async () => {
+  // A calculation, then a short program run to its stop step, which leaves a trace.
+  const keys = '12.5+3xrAV+A♦Sr5V';
   const { context, page } = await freshMachine();
-  await s.clickKeys(page, '12.5+3x');
-  const got = await s.downloaded(page, () => page.click('#download-prn'));
-  assert.equal(got.name, 'lumo.prn');
+  await s.clickKeys(page, keys);
+  await s.waitForState(page, (st) => !st.running);
+  const tape = await s.downloaded(page, () => page.click('#download-prn'));
+  const trace = await s.downloaded(page, () => page.click('#download-trace'));
+  assert.deepEqual([tape.name, trace.name], ['lumo.prn', 'lumodbg.prn']);
   const dir = s.machineCopy();
-  assert.equal(s.runNative('lumokeys', '12.5+3x', dir).status, 0);
-  assert.deepEqual(got.bytes, fs.readFileSync(path.join(dir, 'lumo.prn')));
-  assert.ok(got.bytes.length > 0);
+  assert.equal(s.runNative('lumokeys', keys, dir).status, 0);
+  assert.deepEqual(tape.bytes, fs.readFileSync(path.join(dir, 'lumo.prn')));
+  assert.deepEqual(trace.bytes, fs.readFileSync(path.join(dir, 'lumodbg.prn')));
+  assert.ok(tape.bytes.length > 0 && trace.bytes.length > 0);
   await context.close();
 });
 

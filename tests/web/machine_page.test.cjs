@@ -75,10 +75,17 @@ test('a program recorded and run from the keyboard alone', { timeout: 120000 }, 
 
 test('a click on a cell that is no key beeps and changes nothing', { timeout: 120000 }, async () => {
   const { context, page } = await freshMachine();
+  // The beeps that reach the page's sound.
+  await page.evaluate(() => {
+    window.lumoTestBeeps = 0;
+    const beep = window.lumoPage.beep;
+    window.lumoPage.beep = () => { window.lumoTestBeeps++; beep(); };
+  });
   const before = await s.state(page);
   await s.settled(page, () => s.click(page, 24, 40));
   const after = await s.state(page);
   assert.equal(after.beeps, before.beeps + 1);
+  assert.equal(await page.evaluate(() => window.lumoTestBeeps), 1);
   assert.deepEqual(after.tape, before.tape);
   await context.close();
 });
