@@ -3,7 +3,7 @@
 //   +5x{sp}      key characters (glyphs of code page 437: ♦ ↨ ↑ ↓ £ ⌡ ÷ √), blank, empty
 //   {click 3 40} a left click through the mouse layer and the screen map; {rclick} right button
 //   {pc 12}      characters into the PC keyboard buffer; {enter} {esc} {bs} {left} {right}
-//                {up} {down} {ins} {del} {end} the named keys
+//                {up} {down} {ins} {del} {end} {home} the named keys
 //   {limit 500}  the most steps entered in one run; {state} the state JSON line now
 //
 // White space outside braces separates nothing and is skipped.

@@ -19,21 +19,24 @@ bool HeadlessPlatform::key_waiting() {
     return !keys.empty();
 }
 
-bool HeadlessPlatform::ask_for_input() {
+bool HeadlessPlatform::ask_for_input(bool click) {
     std::size_t before = keys.size() + mouse_script.size();
-    return refill && refill() && keys.size() + mouse_script.size() > before;
+    click_awaited = click;
+    bool given = refill && refill();
+    click_awaited = false;
+    return given && keys.size() + mouse_script.size() > before;
 }
 
 std::string HeadlessPlatform::wait_key() {
     while (keys.empty()) {
-        if (!ask_for_input()) throw InputExhausted{"a key"};
+        if (!ask_for_input(false)) throw InputExhausted{"a key"};
     }
     return read_key();
 }
 
 void HeadlessPlatform::wait_for_input(int) {
     if (!keys.empty() || !mouse_script.empty()) return;
-    if (!ask_for_input()) throw InputExhausted{"a key or a click"};
+    if (!ask_for_input(true)) throw InputExhausted{"a key or a click"};
 }
 
 double HeadlessPlatform::time_of_day() {

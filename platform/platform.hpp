@@ -20,6 +20,7 @@ inline constexpr int screen_cols = 80;
 inline constexpr int screen_bytes = screen_rows * screen_cols * 2;
 
 // Scan codes of the two-byte keys: read_key gives "\0" followed by the code.
+inline constexpr int scan_home = 71;
 inline constexpr int scan_up = 72;
 inline constexpr int scan_down = 80;
 inline constexpr int scan_left = 75;

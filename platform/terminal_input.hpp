@@ -24,7 +24,6 @@
 namespace lumo {
 
 // Scan codes of further two-byte keys, which the programs answer with a beep.
-inline constexpr int scan_home = 71;
 inline constexpr int scan_page_up = 73;
 inline constexpr int scan_page_down = 81;
 inline constexpr int scan_f1 = 59;  // F1 to F10 are 59 to 68
