@@ -74,13 +74,16 @@ void op_subtract(Machine& m, const std::string& key) {
 
 void op_multiply(Machine& m, const std::string& key) {
     if (!begin_arithmetic(m, key)) return;
-    std::string a_before = m.reg[reg_a];
+    // Copies are multiplied (dec_mul may rewrite its operands in canonical form): a refused
+    // product leaves A and M exactly as they were.
+    std::string a_before = m.reg[reg_a], a_factor = a_before, m_factor = m.reg[reg_m];
     std::string product;
-    dec_mul(m.reg[reg_a], m.reg[reg_m], product);
+    dec_mul(a_factor, m_factor, product);
     // The machine compares in double precision, signed: a negative product always passes.
     if (std::strtod(product.c_str(), nullptr) > std::strtod(m.capacity.c_str(), nullptr)) {
         refuse(m, 2);
     } else {
+        m.reg[reg_m] = m_factor;
         m.reg[reg_r] = product;
         print_operand_line(m);
         m.reg[reg_a] = cut_to_setting(m, product);
