@@ -1,5 +1,6 @@
 // The live fields of the main screen: status line, lights, timer, tape paper; and pause.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -64,18 +65,43 @@ void set_error_light(Machine& m, bool bright) {
     m.pf->color(7, 0);
 }
 
+namespace {
+
+// "Timer " at column 60, then the number: its 14 cells and the last cell of the row.
+constexpr std::size_t timer_label = 6;
+constexpr std::size_t timer_room = 15;
+
+// A timer too wide for its field, fitted into the room left on the row without ever showing
+// a wrong magnitude: "%" and the whole seconds with as many decimals as still fit (rounded
+// to them), and past 14 whole digits "%" and the value in exponent form (%1.23456789E+14).
+std::size_t wide_timer_text(char* out, double value) {
+    for (int after = 2; after >= 0; --after) {
+        std::size_t length = print_using_into(out, timer_room, value, 10, after);
+        if (length <= timer_room) return length;
+    }
+    char text[64];
+    int length = 0;
+    for (int digits = 8; digits >= 0; --digits) {
+        length = std::snprintf(text, sizeof text, "%%%.*E", digits, value);
+        if (length > 0 && static_cast<std::size_t>(length) <= timer_room) break;
+    }
+    auto kept = std::min(static_cast<std::size_t>(std::max(length, 0)), timer_room);
+    std::memcpy(out, text, kept);
+    return kept;
+}
+
+}  // namespace
+
 // Nothing goes after the field: the timer sits on the last row, where more would scroll.
-// Drawn on every step of a run, so the text is built in place and put straight into the
-// cells, as print would put it.
+// The text is built in place and put straight into the cells, as print would put it.
 void show_run_timer(Machine& m) {
     Platform& pf = *m.pf;
     pf.color(15, 3);
-    constexpr std::size_t label = 6;
-    char text[400];  // not cleared: only what print_using_into writes is read
-    std::memcpy(text, "Timer ", label);
-    std::size_t length =
-        label + print_using_into(text + label, sizeof text - label, m.run_timer, 10, 3);
-    print_at(pf, 25, 60, std::string_view(text, std::min(length, sizeof text)));
+    char text[timer_label + timer_room];
+    std::memcpy(text, "Timer ", timer_label);
+    std::size_t length = print_using_into(text + timer_label, timer_room, m.run_timer, 10, 3);
+    if (length > timer_room) length = wide_timer_text(text + timer_label, m.run_timer);
+    print_at(pf, 25, 60, std::string_view(text, timer_label + length));
     pf.color(7, 0);
 }
 
