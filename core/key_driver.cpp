@@ -139,7 +139,10 @@ class KeyDriver {
         if (!m_.running && !m_.ended) set_ready_light(m_, true);
     }
 
-    void print_state() { out_ << machine_state_json(m_, pf_.beeps) << '\n' << std::flush; }
+    void print_state() {
+        draw_owed_run_fields(m_);  // the screen as lumosim would show it now
+        out_ << machine_state_json(m_, pf_.beeps) << '\n' << std::flush;
+    }
 
     KeyScript& script_;
     std::ostream& out_;

@@ -59,6 +59,9 @@ void start_up(Machine& m, Platform& pf) {
     check_machine_files();
     m.pf = &pf;
     m.ended = false;
+    m.run_fields_owed = false;
+    Machine* machine = &m;
+    pf.before_frame = [machine] { draw_owed_run_fields(*machine); };
     dec_setup();
     wire_decimal_hooks(m);
     open_print_files(m);
@@ -89,6 +92,7 @@ bool shut_down(Machine& m, ShutdownWay way) {
     bool saved = save_settings(m);
     m.settings_errno = saved ? 0 : (errno ? errno : EIO);
     mouse_hide(m);
+    draw_owed_run_fields(m);  // before the screen is cleared, never after
     m.pf->color(7, 0);
     m.pf->cls();
     close_print_files(m);

@@ -1,6 +1,5 @@
 // The main loop: a running program feeds its step characters to the dispatcher; an idle
 // machine turns left clicks into key characters. Faults abandon the key, never the program.
-#include <cstring>
 #include <stdexcept>
 
 #include "core/core.hpp"
@@ -18,61 +17,6 @@ constexpr int idle_wait_ms = 50;
 const std::string esc = "\x1b";
 const std::string no_step;
 
-// Where show_run_timer and set_ready_light draw: the timer on row 25 from column 60 to the
-// end of the row, the ready light 8 cells on row 14 from column 59.
-constexpr int timer_row = 25, timer_col = 60, timer_cells = screen_cols - timer_col + 1;
-constexpr int ready_row = 14, ready_col = 59, ready_cells = 8;
-
-// Whether two runs of cells hold the same bytes, eight at a time: asked twice on every pass
-// of a run, for a few dozen bytes, where a call to memcmp costs more than the comparing.
-bool same_cells(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) return false;
-    }
-    for (; i < bytes; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
-// A run redraws the timer and the dim ready light on every pass, mostly with what they
-// already show: a field whose value and cells are as it last drew them is left alone, and
-// only what drawing it leaves behind (colours, print position) is set.
-bool still_drawn(Machine& m, DrawnField& field, double value, int row, int col, int cells) {
-    Platform& pf = *m.pf;
-    const std::uint8_t* at = &pf.video[Platform::offset(row, col)];
-    auto bytes = static_cast<std::size_t>(2 * cells);
-    if (!field.valid || field.value != value || !same_cells(at, field.cells.data(), bytes))
-        return false;
-    pf.color(field.fg, field.bg);
-    pf.locate(field.print_row, field.print_col);
-    return true;
-}
-
-void note_drawn(Machine& m, DrawnField& field, double value, int row, int col, int cells) {
-    Platform& pf = *m.pf;
-    std::memcpy(field.cells.data(), &pf.video[Platform::offset(row, col)],
-                static_cast<std::size_t>(2 * cells));
-    field.valid = true;
-    field.value = value;
-    field.fg = pf.fg, field.bg = pf.bg;
-    field.print_row = pf.print_row, field.print_col = pf.print_col;
-}
-
-void show_run_fields(Machine& m) {
-    if (!still_drawn(m, m.timer_drawn, m.run_timer, timer_row, timer_col, timer_cells)) {
-        show_run_timer(m);
-        note_drawn(m, m.timer_drawn, m.run_timer, timer_row, timer_col, timer_cells);
-    }
-    if (!still_drawn(m, m.ready_drawn, 0, ready_row, ready_col, ready_cells)) {
-        set_ready_light(m, false);
-        note_drawn(m, m.ready_drawn, 0, ready_row, ready_col, ready_cells);
-    }
-}
-
 // The fault recovery around any action; the main loop calls it directly, with no
 // std::function made on every pass.
 template <typename Action>
@@ -89,7 +33,7 @@ void recovering(Machine& m, const Action& action) {
 }
 
 void running_pass(Machine& m) {
-    show_run_fields(m);
+    owe_run_fields(m);
     // Step 0 names no step; past step 120 step_at faults and the run stops there.
     const std::string& step = m.step_pointer == 0 ? no_step : step_at(m, m.step_pointer);
     if (m.character_index < 1) raise_argument_fault("character position 0");
@@ -148,7 +92,11 @@ void main_loop_pass(Machine& m) {
             idle_pass(m);
     });
     if (!m.running) program_memory_changed(m);
-    if (was_running && !m.running) flush_print_files(m);
+    if (was_running && !m.running) {
+        // The screen of a stopped run shows what its last pass showed.
+        draw_owed_run_fields(m);
+        flush_print_files(m);
+    }
     if (!m.ended) m.pf->present(false);
 }
 

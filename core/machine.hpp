@@ -45,15 +45,6 @@ struct DigitSlot {
     bool point = false;
 };
 
-// A field of the screen as last drawn: the value shown, the bytes of its cells, and the
-// colours and print position that drawing it left behind.
-struct DrawnField {
-    bool valid = false;
-    double value = 0;
-    std::array<std::uint8_t, 42> cells{};
-    int fg = 7, bg = 0, print_row = 1, print_col = 1;
-};
-
 struct Machine {
     Platform* pf = nullptr;
 
@@ -107,9 +98,10 @@ struct Machine {
     // trusted only while the run goes on and program memory is unchanged.
     std::array<int, 32> reference_steps{};
     bool reference_steps_valid = false;
-    // The run timer and the dim ready light as a run last drew them, so that a pass draws a
-    // field again only when its value or its cells have changed.
-    DrawnField timer_drawn, ready_drawn;
+    // The run timer and the dim ready light that a pass of a run shows, drawn only when the
+    // screen is looked at: whether they are still to be drawn, and the timer's value then.
+    bool run_fields_owed = false;
+    double owed_timer = 0;
 };
 
 // Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.

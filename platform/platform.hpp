@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace lumo {
@@ -61,6 +62,10 @@ class Platform {
     void set_cursor(int row, int col, bool visible) {
         cursor_row = row, cursor_col = col, cursor_visible = visible;
     }
+
+    // A back end calls this right before it reads screen memory to show it, so that fields
+    // the machine draws only when they are seen are drawn first (start_up sets it).
+    std::function<void()> before_frame;
 
     // --- back end services ---
     // Shows what changed in screen memory. now = true after a handled key; otherwise a back

@@ -365,6 +365,7 @@ void TerminalPlatform::flush(bool now) {
         doupdate();
         return;
     }
+    if (before_frame) before_frame();
     bool changed = !s.shown_valid;
     // An idle machine looks a hundred times a second: the same screen memory and mouse cursor
     // as last time need no frame built and compared.

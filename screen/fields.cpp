@@ -32,6 +32,7 @@ std::string in_cells(const std::string& text, std::size_t n) {
 void colour_area(Machine& m, int top, int bottom, int left, int right, int attribute) {
     if (attribute < 0 || attribute > 255)
         raise_argument_fault("attribute " + std::to_string(attribute) + " outside 0-255");
+    draw_owed_run_fields(m);
     for (int r = std::max(top, 1); r <= std::min(bottom, screen_rows); ++r)
         for (int c = std::max(left, 1); c <= std::min(right, screen_cols); ++c)
             m.pf->video[Platform::offset(r, c) + 1] = static_cast<std::uint8_t>(attribute);
@@ -51,21 +52,13 @@ void show_status_line(Machine& m) {
     pause(m, 0.3);
 }
 
-void set_ready_light(Machine& m, bool bright) {
-    m.pf->color(bright ? 10 : 2, 0);
-    write_at(*m.pf, 14, 59, std::string(8, full_block));
-    m.pf->color(7, 0);
-}
-
-// A bright error light ends a run; the dim one leaves the run flag alone.
-void set_error_light(Machine& m, bool bright) {
-    if (bright) m.running = false;
-    m.pf->color(bright ? 12 : 4, 0);
-    write_at(*m.pf, 14, 67, std::string(4, full_block));
-    m.pf->color(7, 0);
-}
-
 namespace {
+
+void draw_ready_light(Platform& pf, bool bright) {
+    pf.color(bright ? 10 : 2, 0);
+    write_at(pf, 14, 59, std::string(8, full_block));
+    pf.color(7, 0);
+}
 
 // "Timer " at column 60, then the number: its 14 cells and the last cell of the row.
 constexpr std::size_t timer_label = 6;
@@ -90,19 +83,56 @@ std::size_t wide_timer_text(char* out, double value) {
     return kept;
 }
 
-}  // namespace
-
 // Nothing goes after the field: the timer sits on the last row, where more would scroll.
 // The text is built in place and put straight into the cells, as print would put it.
-void show_run_timer(Machine& m) {
-    Platform& pf = *m.pf;
+void draw_run_timer(Platform& pf, double value) {
     pf.color(15, 3);
     char text[timer_label + timer_room];
     std::memcpy(text, "Timer ", timer_label);
-    std::size_t length = print_using_into(text + timer_label, timer_room, m.run_timer, 10, 3);
-    if (length > timer_room) length = wide_timer_text(text + timer_label, m.run_timer);
+    std::size_t length = print_using_into(text + timer_label, timer_room, value, 10, 3);
+    if (length > timer_room) length = wide_timer_text(text + timer_label, value);
     print_at(pf, 25, 60, std::string_view(text, timer_label + length));
     pf.color(7, 0);
+}
+
+}  // namespace
+
+void set_ready_light(Machine& m, bool bright) {
+    draw_owed_run_fields(m);
+    draw_ready_light(*m.pf, bright);
+}
+
+void owe_run_fields(Machine& m) {
+    m.run_fields_owed = true;
+    m.owed_timer = m.run_timer;
+    // What drawing them leaves behind: the colours, and the print position after the light.
+    m.pf->color(7, 0);
+    m.pf->locate(14, 67);
+}
+
+void draw_owed_run_fields(Machine& m) {
+    if (!m.run_fields_owed) return;
+    m.run_fields_owed = false;
+    // Drawn later than they were owed: whatever runs now keeps its colours and position.
+    Platform& pf = *m.pf;
+    int fg = pf.fg, bg = pf.bg, row = pf.print_row, col = pf.print_col;
+    draw_run_timer(pf, m.owed_timer);
+    draw_ready_light(pf, false);
+    pf.color(fg, bg);
+    pf.locate(row, col);
+}
+
+// A bright error light ends a run; the dim one leaves the run flag alone.
+void set_error_light(Machine& m, bool bright) {
+    if (bright) m.running = false;
+    m.pf->color(bright ? 12 : 4, 0);
+    write_at(*m.pf, 14, 67, std::string(4, full_block));
+    m.pf->color(7, 0);
+}
+
+void show_run_timer(Machine& m) {
+    draw_owed_run_fields(m);
+    draw_run_timer(*m.pf, m.run_timer);
 }
 
 void blank_tape_area(Machine& m) {

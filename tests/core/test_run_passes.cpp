@@ -53,6 +53,7 @@ TEST_P(DrawnOver, TheNextPassDrawsTheFieldAgain) {
     while (m.step_pointer != 3 || m.character_index != 1) main_loop_pass(m);
     scribble(s.row, s.first_col, s.last_col);
     passes(1);
+    pf.before_frame();  // as a back end does before it shows screen memory
     EXPECT_EQ(pf.video, drawn_afresh());
     EXPECT_EQ(pf.fg, 7);
     EXPECT_EQ(pf.bg, 0);
@@ -65,6 +66,25 @@ TEST_F(RunPasses, AfterARunTheFieldsShowTheirValues) {
     press("V");
     EXPECT_EQ(pf.video, drawn_afresh());
     EXPECT_NE(m.run_timer, 0.0);
+}
+
+// A pass shows the timer before its character executes: a run stopped by ESC after "+" shows
+// the time up to the step before, as the machine drew it.
+TEST_F(RunPasses, AnEscStoppedRunShowsTheTimerOfItsLastPass) {
+    program({"AV", "+", "V"});
+    m.reg[reg_m] = " 1";
+    pf.push_key("\x1b");
+    dispatch_key_recovering(m, "V");
+    double before_the_add = m.run_timer;
+    run();
+    ASSERT_FALSE(m.running);
+    ASSERT_EQ(reg(reg_a), "1.00");
+    EXPECT_GT(m.run_timer, before_the_add);
+    double after = m.run_timer;
+    m.run_timer = before_the_add;
+    auto expected = drawn_afresh();
+    m.run_timer = after;
+    EXPECT_EQ(pf.video, expected);
 }
 
 struct MovedReference {
