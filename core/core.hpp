@@ -103,6 +103,8 @@ std::string number_layout(Machine& m, std::string& number);
 // The number layout without its leading blanks (a result as A holds it), built short.
 std::string unpadded_number_layout(Machine& m, std::string& number);
 void write_trace_line(Machine& m);
+// The trace lines gathered so far go to the trace file (which may fail, as below).
+void hand_over_trace_lines(Machine& m);
 // The trace line of the current step, without its line end.
 std::string trace_line(Machine& m);
 

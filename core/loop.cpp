@@ -32,7 +32,9 @@ void recovering(Machine& m, const Action& action) {
     }
 }
 
-void running_pass(Machine& m) {
+// One character of the current step, or the move past its end: what the running branch does
+// on each pass. True when the next character is of the same step and the run goes on.
+bool step_character(Machine& m) {
     owe_run_fields(m);
     // Step 0 names no step; past step 120 step_at faults and the run stops there.
     const std::string& step = m.step_pointer == 0 ? no_step : step_at(m, m.step_pointer);
@@ -42,17 +44,28 @@ void running_pass(Machine& m) {
     char character = past_end ? '\0' : step[index - 1];
     if (m.character_index == 1) {
         write_trace_line(m);
-        if (!m.running) return;  // the trace file failed: the step is not executed
+        if (!m.running) return false;  // the trace file failed: the step is not executed
     }
     if (past_end) {
         m.step_pointer += 1;
         m.character_index = 1;
-        return;
+        return false;
     }
+    int step_pointer = m.step_pointer;
     m.character_index += 1;
     dispatch_key(m, std::string(1, character));
     // Between characters the PC keyboard is read for ESC only; other keys are lost.
     if (m.pf->read_key() == esc) m.running = false;
+    return m.running && !m.ended && m.step_pointer == step_pointer &&
+           m.character_index == static_cast<int>(index) + 1;
+}
+
+// A pass takes the characters of a step one after another up to the move to the next step:
+// between them the loop would only look at the run flag, which is looked at here. A jump,
+// a stop or a fault ends the pass, and the next one starts where the machine stands.
+void running_pass(Machine& m) {
+    while (step_character(m)) {
+    }
 }
 
 void idle_pass(Machine& m) {

@@ -85,12 +85,17 @@ bool open_print_files(Machine& m) {
 }
 
 void close_print_files(Machine& m) {
+    // The trace lines a run has gathered go out with the file, as a stdio buffer's would.
+    if (m.trace_file && m.trace.used > 0)
+        std::fwrite(m.trace.block.data(), 1, m.trace.used, m.trace_file);
+    m.trace.used = 0;
     close_appending(m.print_file, m.print_buffer);
     close_appending(m.trace_file, m.trace_buffer);
 }
 
 void program_memory_changed(Machine& m) {
     m.reference_steps_valid = false;
+    m.trace.openings_current = false;
 }
 
 }  // namespace lumo

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace lumo {
 
@@ -43,6 +44,22 @@ inline constexpr int tape_width = 28;
 struct DigitSlot {
     std::string digit;
     bool point = false;
+};
+
+// What the step trace keeps from line to line (core/trace.cpp): a run's lines gathered in a
+// block of whole lines, each register's field as last built and the text it shows, and the
+// opening of each step (number, arrow, step text) while program memory stays as it is.
+struct TraceState {
+    static constexpr std::size_t opening_length = 14, registers_length = 80;
+    std::vector<char> block;
+    std::size_t used = 0;  // bytes of whole lines in the block
+    // A, M and R right-aligned in 25, 25 and 30 positions, and the texts they show.
+    std::array<char, registers_length> registers{};
+    std::array<std::string, 3> field_source{};
+    std::array<bool, 3> field_built{};
+    std::array<std::array<char, opening_length>, step_count + 1> openings{};
+    std::array<bool, step_count + 1> opening_built{};
+    bool openings_current = false;
 };
 
 struct Machine {
@@ -90,6 +107,7 @@ struct Machine {
     bool ended = false;               // shut down: the main loop returns
     int settings_errno = 0;           // why lumo.inf could not be written at shutdown, or 0
 
+    TraceState trace;
     // Large stdio buffers of the two files, owned while a file is open (open_print_files and
     // close_print_files); a run writes its trace in big blocks, flushed when it stops.
     char* print_buffer = nullptr;

@@ -112,7 +112,7 @@ class CoreTest : public ::testing::Test {
         return file_bytes(dir / "lumo.prn");
     }
     std::string trace_file() {
-        if (m.trace_file) std::fflush(m.trace_file);
+        flush_print_files(m);  // the trace lines a run has gathered, too
         return file_bytes(dir / "lumodbg.prn");
     }
     bool error_light() const { return pf.attr_at(14, 67) == 12; }

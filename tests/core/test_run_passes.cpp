@@ -87,6 +87,26 @@ TEST_F(RunPasses, AnEscStoppedRunShowsTheTimerOfItsLastPass) {
     EXPECT_EQ(pf.video, expected);
 }
 
+// The trace keeps each register's field and each step's opening from line to line: what
+// changed between two runs shows in the first line of the next.
+TEST_F(RunPasses, TheTraceShowsWhatChangedBetweenRuns) {
+    program({"AV", "+", "V"});
+    m.reg[reg_m] = " 1";
+    step_limit = 4;
+    press("V");
+    program({"AV", "-", "V"});  // step 2 rewritten in place
+    m.reg[reg_m] = " 7";        // as long as " 1"
+    m.reg[reg_a] = "9.99";      // as long as "2.00"
+    m.reg[reg_r] = "5";         // as long as "2"
+    step_limit = 1;
+    press("V");
+    std::string trace = trace_file();
+    ASSERT_EQ(trace.size(), 5u * 96u);
+    EXPECT_EQ(trace.substr(4 * 96, 94), "  2 --> -     " + std::string(21, ' ') + "9.99" +
+                                            std::string(24, ' ') + "7" + std::string(29, ' ') +
+                                            "5");
+}
+
 struct MovedReference {
     const char* name;
     std::vector<std::string> second_program;  // run by "S" from its last step, a "V"
