@@ -1,5 +1,7 @@
 // What every instruction shares: the register its letter selects, results cut to the decimal
 // setting, the end of an instruction.
+#include <algorithm>
+
 #include "core/core.hpp"
 
 namespace lumo {
@@ -32,7 +34,52 @@ std::string* selected_register(Machine& m, const std::string& instruction) {
     return nullptr;
 }
 
+namespace {
+
+// The cut of a text in canonical form (every result of the arithmetic is one), read in one
+// pass with nothing copied: false for any other text. Canonical: no blanks, a "-" only before
+// a value that is not zero, no leading zero but the "0" of zero itself, and a point followed
+// by digits that end in one that is not zero. Its display form has a "0" before a leading
+// point; the layout then keeps the integer part and cuts or pads the fraction.
+bool cut_canonical(int setting, const std::string& value, std::string& out) {
+    const char* c = value.data();
+    std::size_t n = value.size(), body = n > 0 && c[0] == '-' ? 1 : 0, point = n;
+    if (body == n) return false;
+    for (std::size_t i = body; i < n; ++i) {
+        if (c[i] == '.' && point == n)
+            point = i;
+        else if (static_cast<unsigned>(c[i] - '0') > 9)
+            return false;
+    }
+    if (c[body] == '0' && (n - body != 1 || body == 1)) return false;
+    if (point != n && (point == n - 1 || c[n - 1] == '0')) return false;
+    std::size_t digits = point - body, shown = body + (digits == 0 ? 1 : digits);
+    std::size_t positions = setting > 0 ? static_cast<std::size_t>(23 - setting) : 24;
+    if (shown > positions) {
+        out.assign(1, '%');
+        return true;
+    }
+    char text[48];
+    char* at = text;
+    if (body == 1) *at++ = '-';
+    if (digits == 0) *at++ = '0';
+    at = std::copy(c + body, c + point, at);
+    if (setting > 0) {
+        auto decimals = static_cast<std::size_t>(setting);
+        std::size_t have = point == n ? 0 : n - point - 1, kept = std::min(have, decimals);
+        *at++ = '.';
+        at = std::copy(c + point + 1, c + point + 1 + kept, at);
+        at = std::fill_n(at, decimals - kept, '0');
+    }
+    out.assign(text, static_cast<std::size_t>(at - text));
+    return true;
+}
+
+}  // namespace
+
 std::string cut_to_setting(Machine& m, const std::string& value) {
+    std::string out;
+    if (cut_canonical(m.decimal_setting, value, out)) return out;
     std::string copy = value;
     return unpadded_number_layout(m, copy);
 }
