@@ -53,7 +53,7 @@ void add_or_subtract(Machine& m, const std::string& key, bool subtract) {
         dec_add(m.reg[reg_a], m.reg[reg_m], result);
     m.reg[reg_r] = result;
     print_operand_line(m);
-    m.reg[reg_a] = cut_to_setting(m, result);
+    cut_into(m, result, m.reg[reg_a]);
     add_operation_time(m.run_timer, subtract ? 2 : 1, result, m.decimal_setting);
     complete_instruction(m);
 }
@@ -86,7 +86,7 @@ void op_multiply(Machine& m, const std::string& key) {
         m.reg[reg_m] = m_factor;
         m.reg[reg_r] = product;
         print_operand_line(m);
-        m.reg[reg_a] = cut_to_setting(m, product);
+        cut_into(m, product, m.reg[reg_a]);
         add_operation_time(m.run_timer, 3, a_before, m.decimal_setting);
         print_result_line(m, product);
     }
@@ -105,7 +105,7 @@ void op_divide(Machine& m, const std::string& key) {
     std::string quotient;
     dec_div(dividend, divisor, quotient);
     print_operand_line(m);
-    m.reg[reg_a] = cut_to_setting(m, quotient);
+    cut_into(m, quotient, m.reg[reg_a]);
     std::string cut_a = m.reg[reg_a], cut_off, remainder;
     dec_sub(quotient, cut_a, cut_off);
     dec_mul(cut_off, m.reg[reg_m], remainder);
@@ -135,7 +135,7 @@ void op_square_root(Machine& m, const std::string& key) {
     dec_mul(root, two, doubled);
     m.reg[reg_m] = doubled;
     print_result_line(m, root);
-    m.reg[reg_a] = cut_to_setting(m, root);
+    cut_into(m, root, m.reg[reg_a]);
     add_operation_time(m.run_timer, 5, root, m.decimal_setting);
     // The remainder of the radicand over the square of the cut root, scaled.
     std::string a1 = m.reg[reg_a], a2 = m.reg[reg_a], square, difference, scale, scaled;

@@ -67,6 +67,8 @@ void op_jump(Machine& m, const std::string& key);
 std::string* selected_register(Machine& m, const std::string& instruction);
 // A result as A holds it: the number layout without its leading blanks, or "%".
 std::string cut_to_setting(Machine& m, const std::string& value);
+// The same into a register (never `value` itself), reusing its storage.
+void cut_into(Machine& m, const std::string& value, std::string& out);
 // Ends every instruction: buffer emptied, next digit starts a new number.
 void complete_instruction(Machine& m);
 

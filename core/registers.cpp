@@ -42,6 +42,7 @@ namespace {
 // by digits that end in one that is not zero. Its display form has a "0" before a leading
 // point; the layout then keeps the integer part and cuts or pads the fraction.
 bool cut_canonical(int setting, const std::string& value, std::string& out) {
+    // Written straight into the result's own storage: no text is made on the way.
     const char* c = value.data();
     std::size_t n = value.size(), body = n > 0 && c[0] == '-' ? 1 : 0, point = n;
     if (body == n) return false;
@@ -59,29 +60,33 @@ bool cut_canonical(int setting, const std::string& value, std::string& out) {
         out.assign(1, '%');
         return true;
     }
-    char text[48];
-    char* at = text;
+    auto decimals = static_cast<std::size_t>(setting > 0 ? setting : 0);
+    std::size_t have = point == n ? 0 : n - point - 1, kept = std::min(have, decimals);
+    out.resize(shown + (setting > 0 ? 1 + decimals : 0));
+    char* at = out.data();
     if (body == 1) *at++ = '-';
     if (digits == 0) *at++ = '0';
-    at = std::copy(c + body, c + point, at);
+    for (std::size_t i = body; i < point; ++i) *at++ = c[i];
     if (setting > 0) {
-        auto decimals = static_cast<std::size_t>(setting);
-        std::size_t have = point == n ? 0 : n - point - 1, kept = std::min(have, decimals);
         *at++ = '.';
-        at = std::copy(c + point + 1, c + point + 1 + kept, at);
-        at = std::fill_n(at, decimals - kept, '0');
+        for (std::size_t i = 0; i < kept; ++i) *at++ = c[point + 1 + i];
+        for (std::size_t i = kept; i < decimals; ++i) *at++ = '0';
     }
-    out.assign(text, static_cast<std::size_t>(at - text));
     return true;
 }
 
 }  // namespace
 
+void cut_into(Machine& m, const std::string& value, std::string& out) {
+    if (cut_canonical(m.decimal_setting, value, out)) return;
+    std::string copy = value;
+    out = unpadded_number_layout(m, copy);
+}
+
 std::string cut_to_setting(Machine& m, const std::string& value) {
     std::string out;
-    if (cut_canonical(m.decimal_setting, value, out)) return out;
-    std::string copy = value;
-    return unpadded_number_layout(m, copy);
+    cut_into(m, value, out);
+    return out;
 }
 
 void complete_instruction(Machine& m) {

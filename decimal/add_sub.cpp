@@ -202,6 +202,15 @@ void combine(const Operand& a, const Operand& b, bool subtract, std::string& out
 // Operands come back canonical; a zero keeps its minus only where the sign rules leave it.
 void put_back(std::string& s, const Operand& x, bool keep_minus) {
     if (x.canonical && !x.negative) return;
+    // No blanks and a leading digit that is not zero (so no zero either): only zeros at the end
+    // of the fraction, and then the point, can go, and the text is cut where they begin.
+    if (x.ip == s.data() + (x.negative ? 1 : 0) && x.il > 0 && x.ip[0] != '0') {
+        const char* end = x.fp + x.fl;
+        while (end > x.fp && end[-1] == '0') --end;
+        if (end == x.fp) end = x.ip + x.il;
+        s.resize(static_cast<std::size_t>(end - s.data()));
+        return;
+    }
     bool zero = is_zero(x);
     if (x.canonical && !zero) return;
     if (zero) {
