@@ -11,18 +11,28 @@ namespace lumo {
 namespace {
 
 struct Occupancy {
-    const char* name;
+    RegisterIndex reg;
     int threshold;  // occupied when the highest step is above this
 };
-constexpr std::array<Occupancy, 6> occupancy = {
-    {{"F", 48}, {"F/", 59}, {"E", 72}, {"E/", 83}, {"D", 96}, {"D/", 107}}};
+constexpr std::array<Occupancy, 6> occupancy = {{{reg_f, 48},
+                                                 {reg_f_split, 59},
+                                                 {reg_e, 72},
+                                                 {reg_e_split, 83},
+                                                 {reg_d, 96},
+                                                 {reg_d_split, 107}}};
 
 }  // namespace
 
 bool is_register_free(const Machine& m, const std::string& name) {
+    for (const auto& o : occupancy)
+        if (name == register_names[o.reg]) return is_register_free(m, o.reg);
+    return true;
+}
+
+bool is_register_free(const Machine& m, RegisterIndex reg) {
     if (m.long_program) return true;
     for (const auto& o : occupancy)
-        if (name == o.name) return m.highest_step <= o.threshold;
+        if (reg == o.reg) return m.highest_step <= o.threshold;
     return true;
 }
 

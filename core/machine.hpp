@@ -124,6 +124,8 @@ struct Machine {
 
 // Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.
 bool is_register_free(const Machine& m, const std::string& name);
+// The same asked by the register's place in the table (every other register is free).
+bool is_register_free(const Machine& m, RegisterIndex reg);
 // Capacity = 10 to the power (22 - decimal setting).
 void recompute_capacity(Machine& m);
 // The text of step n; an argument_fault for n outside 1 to 120.

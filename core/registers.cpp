@@ -28,7 +28,7 @@ std::string* selected_register(Machine& m, const std::string& instruction) {
     for (const auto& l : letter_registers) {
         if (l.letter != instruction[0]) continue;
         RegisterIndex r = split ? l.split : l.whole;
-        if (l.can_be_occupied && !is_register_free(m, register_names[r])) return nullptr;
+        if (l.can_be_occupied && !is_register_free(m, r)) return nullptr;
         return &m.reg[r];
     }
     return nullptr;

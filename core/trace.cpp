@@ -7,6 +7,7 @@
 //
 //   "  2 --> +     " + A in 25 + M in 25 + R in 30 + CR LF    (96 bytes)
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -77,13 +78,28 @@ const char* opening(Machine& m) {
     return t.openings[slot].data();
 }
 
-// Whether two texts are the same: a plain loop, as the texts are short and compared three
-// times a step.
+// Whether two texts are the same, eight characters at a time: the texts are short and
+// compared three times a step, where a library call costs more than the comparing.
 bool same_text(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
+    std::size_t n = a.size(), i = 0;
+    if (n != b.size()) return false;
+    const char *p = a.data(), *q = b.data();
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] != q[i]) return false;
     return true;
+}
+
+// Blanks over a field, eight at a time (every field is at least eight wide).
+void blank(char* place, std::size_t width) {
+    constexpr char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (std::size_t i = 0; i + 8 <= width; i += 8) std::memcpy(place + i, blanks, 8);
+    std::memcpy(place + width - 8, blanks, 8);
 }
 
 struct RegisterField {
@@ -103,7 +119,7 @@ const char* registers_part(Machine& m) {
         const std::string& text = m.reg[f.reg];
         if (t.field_built[i] && same_text(t.field_source[i], text)) continue;
         char* place = t.registers.data() + f.at;
-        std::memset(place, ' ', f.width);
+        blank(place, f.width);
         put_right(place, text, f.width);
         t.field_source[i] = text;
         t.field_built[i] = true;
