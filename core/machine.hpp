@@ -53,9 +53,12 @@ struct TraceState {
     static constexpr std::size_t opening_length = 14, registers_length = 80;
     std::vector<char> block;
     std::size_t used = 0;  // bytes of whole lines in the block
-    // A, M and R right-aligned in 25, 25 and 30 positions, and the texts they show.
+    // A, M and R right-aligned in 25, 25 and 30 positions, and the texts they show (a text
+    // longer than the room kept for it is never taken as shown: its field is always rebuilt).
+    static constexpr std::size_t source_room = 32;
     std::array<char, registers_length> registers{};
-    std::array<std::string, 3> field_source{};
+    std::array<std::array<char, source_room>, 3> field_source{};
+    std::array<std::size_t, 3> field_source_length{};
     std::array<bool, 3> field_built{};
     std::array<std::array<char, opening_length>, step_count + 1> openings{};
     std::array<bool, step_count + 1> opening_built{};

@@ -25,6 +25,45 @@ constexpr std::size_t trace_line_bytes = trace_line_length + 2;
 static_assert(opening_length == TraceState::opening_length);
 constexpr std::size_t block_bytes = 64 * 1024;
 
+// A few characters copied and compared with fixed-size moves that may overlap, as a library
+// call costs more than the work at these lengths.
+template <typename Word>
+Word load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+void copy_few(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(to, from, 2);
+        std::memcpy(to + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+        *to = *from;
+    }
+}
+
+bool same_few(const char* p, const char* q, std::size_t n) {
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load<std::uint64_t>(p + i) != load<std::uint64_t>(q + i)) return false;
+        return load<std::uint64_t>(p + n - 8) == load<std::uint64_t>(q + n - 8);
+    }
+    if (n >= 4)
+        return load<std::uint32_t>(p) == load<std::uint32_t>(q) &&
+               load<std::uint32_t>(p + n - 4) == load<std::uint32_t>(q + n - 4);
+    if (n >= 2)
+        return load<std::uint16_t>(p) == load<std::uint16_t>(q) &&
+               load<std::uint16_t>(p + n - 2) == load<std::uint16_t>(q + n - 2);
+    return n == 0 || *p == *q;
+}
+
 // Blanks off both ends (plain loops: find_first_not_of looks for each character in turn).
 std::string_view trimmed(std::string_view text) {
     std::size_t first = 0, end = text.size();
@@ -39,7 +78,7 @@ std::string_view trimmed(std::string_view text) {
 void put_right(char* out, std::string_view text, std::size_t width) {
     std::string_view t = trimmed(text);
     if (t.size() > width) t = t.substr(t.size() - width);
-    if (!t.empty()) std::memcpy(out + width - t.size(), t.data(), t.size());  // no step: null
+    copy_few(out + width - t.size(), t.data(), t.size());
 }
 
 void put_left(char* out, std::string_view text, std::size_t width) {
@@ -78,21 +117,9 @@ const char* opening(Machine& m) {
     return t.openings[slot].data();
 }
 
-// Whether two texts are the same, eight characters at a time: the texts are short and
-// compared three times a step, where a library call costs more than the comparing.
-bool same_text(const std::string& a, const std::string& b) {
-    std::size_t n = a.size(), i = 0;
-    if (n != b.size()) return false;
-    const char *p = a.data(), *q = b.data();
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, p + i, 8);
-        std::memcpy(&y, q + i, 8);
-        if (x != y) return false;
-    }
-    for (; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
+// Whether a register's text is the one a field shows: asked three times a step.
+bool same_text(const char* shown, std::size_t shown_length, const std::string& text) {
+    return text.size() == shown_length && same_few(text.data(), shown, shown_length);
 }
 
 // Blanks over a field, eight at a time (every field is at least eight wide).
@@ -117,12 +144,14 @@ const char* registers_part(Machine& m) {
     for (std::size_t i = 0; i < 3; ++i) {
         const RegisterField& f = register_fields[i];
         const std::string& text = m.reg[f.reg];
-        if (t.field_built[i] && same_text(t.field_source[i], text)) continue;
+        auto& source = t.field_source[i];
+        if (t.field_built[i] && same_text(source.data(), t.field_source_length[i], text)) continue;
         char* place = t.registers.data() + f.at;
         blank(place, f.width);
         put_right(place, text, f.width);
-        t.field_source[i] = text;
-        t.field_built[i] = true;
+        t.field_built[i] = text.size() <= source.size();
+        if (t.field_built[i]) copy_few(source.data(), text.data(), text.size());
+        t.field_source_length[i] = text.size();
     }
     return t.registers.data();
 }

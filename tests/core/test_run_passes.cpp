@@ -107,6 +107,29 @@ TEST_F(RunPasses, TheTraceShowsWhatChangedBetweenRuns) {
                                             "5");
 }
 
+// A field is kept while its register's text is the one it shows: a text changed in any one
+// character, at any length, is shown changed in the next line.
+TEST_F(RunPasses, TheTraceSeesEveryChangedCharacter) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text(length, '1');
+            for (RegisterIndex r : {reg_a, reg_m, reg_r}) m.reg[r] = text;
+            trace_line(m);
+            text[at] = '2';
+            for (RegisterIndex r : {reg_a, reg_m, reg_r}) m.reg[r] = text;
+            std::string line = trace_line(m);
+            std::string shown = text.substr(text.size() > 25 ? text.size() - 25 : 0);
+            ASSERT_NE(line.find(shown), std::string::npos) << length << " " << at << ": " << line;
+            ASSERT_EQ(line.substr(line.size() - std::min<std::size_t>(length, 30)),
+                      text.substr(text.size() - std::min<std::size_t>(length, 30)))
+                << length << " " << at;
+            std::size_t a_end = 14 + 25;
+            ASSERT_EQ(line.substr(a_end - shown.size(), shown.size()), shown)
+                << length << " " << at;
+        }
+    }
+}
+
 struct MovedReference {
     const char* name;
     std::vector<std::string> second_program;  // run by "S" from its last step, a "V"
