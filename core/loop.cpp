@@ -14,7 +14,6 @@ namespace {
 constexpr double first_kind_pause = 0.4;
 // Input ends the wait at once, so a longer wait delays no click; it only costs fewer wake-ups.
 constexpr int idle_wait_ms = 50;
-const std::string esc = "\x1b";
 const std::string no_step;
 
 // The fault recovery around any action; the main loop calls it directly, with no
@@ -55,7 +54,7 @@ bool step_character(Machine& m) {
     m.character_index += 1;
     dispatch_key(m, std::string(1, character));
     // Between characters the PC keyboard is read for ESC only; other keys are lost.
-    if (m.pf->read_key() == esc) m.running = false;
+    if (m.pf->read_escape()) m.running = false;
     return m.running && !m.ended && m.step_pointer == step_pointer &&
            m.character_index == static_cast<int>(index) + 1;
 }

@@ -1,6 +1,7 @@
 #include "core/machine.hpp"
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "decimal/decimal.hpp"
@@ -46,19 +47,26 @@ void recompute_capacity(Machine& m) {
     m.capacity = result;
 }
 
-std::string& step_at(Machine& m, int n) {
-    if (n < 1 || n > step_count)
-        raise_argument_fault("step " + std::to_string(n) + " outside 1-120");
-    return m.steps[static_cast<std::size_t>(n)];
+void raise_step_fault(int n) {
+    raise_argument_fault("step " + std::to_string(n) + " outside 1-120");
 }
 
-// Done before every key a program enters: compared as views, with no length of a C string
-// worked out each time.
+namespace {
+
+// Whether a text is exactly the given one: the length first, then the characters as a
+// comparison of known length, which the compiler does in place.
+template <std::size_t n>
+bool is_text(const std::string& text, const char (&wanted)[n]) {
+    return text.size() == n - 1 && std::memcmp(text.data(), wanted, n - 1) == 0;
+}
+
+}  // namespace
+
+// Done before every key, and so before every character a program enters.
 void derive_switches(Machine& m) {
-    using namespace std::string_view_literals;
-    m.unlocked = std::string_view(m.keyboard_lock) == "UNLOCK"sv;
-    m.recording = std::string_view(m.record_switch) == "ON"sv;
-    m.second_half = std::string_view(m.program_switch) == "ON"sv;
+    m.unlocked = is_text(m.keyboard_lock, "UNLOCK");
+    m.recording = is_text(m.record_switch, "ON");
+    m.second_half = is_text(m.program_switch, "ON");
 }
 
 namespace {

@@ -131,8 +131,13 @@ bool is_register_free(const Machine& m, const std::string& name);
 bool is_register_free(const Machine& m, RegisterIndex reg);
 // Capacity = 10 to the power (22 - decimal setting).
 void recompute_capacity(Machine& m);
-// The text of step n; an argument_fault for n outside 1 to 120.
-std::string& step_at(Machine& m, int n);
+// The text of step n; an argument_fault for n outside 1 to 120. Asked for every character a
+// program runs, so the bounds are checked in place.
+[[noreturn]] void raise_step_fault(int n);
+inline std::string& step_at(Machine& m, int n) {
+    if (n < 1 || n > step_count) raise_step_fault(n);
+    return m.steps[static_cast<std::size_t>(n)];
+}
 // The three booleans from the switch texts.
 void derive_switches(Machine& m);
 

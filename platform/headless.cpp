@@ -15,6 +15,13 @@ std::string HeadlessPlatform::read_key() {
     return k;
 }
 
+bool HeadlessPlatform::read_escape() {
+    if (keys.empty()) return false;
+    bool escape = keys.front() == "\x1b";
+    keys.pop_front();
+    return escape;
+}
+
 bool HeadlessPlatform::key_waiting() {
     return !keys.empty();
 }

@@ -53,6 +53,7 @@ class HeadlessPlatform : public Platform {
 
     void present(bool now) override;
     std::string read_key() override;
+    bool read_escape() override;
     bool key_waiting() override;
     std::string wait_key() override;
     void wait_for_input(int max_ms) override;

@@ -74,6 +74,9 @@ class Platform {
 
     // Keyboard: "" when no key, one character, or "\0" + scan code for the two-byte keys.
     virtual std::string read_key() = 0;
+    // Reads one key without waiting, as read_key does, and tells whether it was ESC: what a
+    // running program asks between two characters (a back end may answer it more cheaply).
+    virtual bool read_escape() { return read_key() == "\x1b"; }
     virtual bool key_waiting() = 0;
     virtual std::string wait_key() = 0;
     // Waits at most max_ms for input to arrive; loops that poll call it so that waiting

@@ -102,14 +102,6 @@ void set_ready_light(Machine& m, bool bright) {
     draw_ready_light(*m.pf, bright);
 }
 
-void owe_run_fields(Machine& m) {
-    m.run_fields_owed = true;
-    m.owed_timer = m.run_timer;
-    // What drawing them leaves behind: the colours, and the print position after the light.
-    m.pf->color(7, 0);
-    m.pf->locate(14, 67);
-}
-
 void draw_owed_run_fields(Machine& m) {
     if (!m.run_fields_owed) return;
     m.run_fields_owed = false;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/machine.hpp"
+#include "platform/platform.hpp"
 
 namespace lumo {
 
@@ -32,7 +33,12 @@ void show_run_timer(Machine& m);
 // they are. Whatever reads screen memory or draws over those cells calls it first: frames
 // (Platform::before_frame), the screen save, pictures, the state dump, colour_area, the two
 // fields' own drawing, shutdown.
-void owe_run_fields(Machine& m);
+inline void owe_run_fields(Machine& m) {
+    m.run_fields_owed = true;
+    m.owed_timer = m.run_timer;
+    m.pf->color(7, 0);
+    m.pf->locate(14, 67);  // after the light's eight cells from column 59
+}
 void draw_owed_run_fields(Machine& m);
 void blank_tape_area(Machine& m);
 void draw_card_picture(Machine& m);
