@@ -33,12 +33,51 @@ PrecisionGuard::~PrecisionGuard() {
 
 using namespace dec_detail;
 
-void dec_normalize(std::string& x) {
+namespace dec_detail {
+
+void normalize_general(std::string& x) {
     bool negative = !x.empty() && x[0] == '-';
     if (negative) x.erase(0, 1);
     strip_leading_zeros(x);
     if (x.find('.') != std::string::npos) strip_trailing_zeros(x);
     if (negative && x != "0") x.insert(0, 1, '-');
+}
+
+int compare_general(const std::string& a, const std::string& b) {
+    std::string ca = (!a.empty() && a[0] == '.') ? "0" + a : a;
+    std::string cb = (!b.empty() && b[0] == '.') ? "0" + b : b;
+    bool na = dec_is_negative(ca), nb = dec_is_negative(cb);
+    if (na != nb) return na ? -1 : 1;
+    if (ca == cb) return 0;
+    long pa = point_pos(ca), pb = point_pos(cb);
+    long wa = pa ? pa : static_cast<long>(ca.size()) + 1;
+    long wb = pb ? pb : static_cast<long>(cb.size()) + 1;
+    int r = (wb > wa || (wa == wb && ca.compare(cb) < 0)) ? -1 : 1;
+    return na ? -r : r;
+}
+
+}  // namespace dec_detail
+
+// The steps of normalize_general worked out as the bounds [s, e) of what stays, then one cut:
+// leading zeros go (and then a point left at the end), and when a point is left the zeros
+// after it at the end go, and then the point if it is last; nothing left is "0".
+void dec_normalize(std::string& x) {
+    std::size_t n = x.size(), s = n > 0 && x[0] == '-' ? 1 : 0, e = n;
+    bool negative = s == 1;
+    while (s < e && x[s] == '0') ++s;
+    if (s < e && x[e - 1] == '.') --e;
+    if (s < e && std::find(x.begin() + static_cast<long>(s), x.begin() + static_cast<long>(e),
+                           '.') != x.begin() + static_cast<long>(e)) {
+        while (e - s > 1 && x[e - 1] == '0') --e;
+        if (x[e - 1] == '.') --e;
+    }
+    if (s == e) {
+        x.assign(1, '0');
+        return;
+    }
+    if (negative) x[--s] = '-';
+    if (e < n) x.resize(e);
+    if (s > 0) x.erase(0, s);
 }
 
 void dec_format(std::string& x) {
@@ -76,16 +115,16 @@ bool dec_is_zero(const std::string& x) {
 }
 
 // Order by integer width first, then by character code; a leading point counts as "0.".
+// Texts without a leading point are compared as they stand, with no copies.
 int dec_compare(const std::string& a, const std::string& b) {
-    std::string ca = (!a.empty() && a[0] == '.') ? "0" + a : a;
-    std::string cb = (!b.empty() && b[0] == '.') ? "0" + b : b;
-    bool na = dec_is_negative(ca), nb = dec_is_negative(cb);
+    if ((!a.empty() && a[0] == '.') || (!b.empty() && b[0] == '.')) return compare_general(a, b);
+    bool na = dec_is_negative(a), nb = dec_is_negative(b);
     if (na != nb) return na ? -1 : 1;
-    if (ca == cb) return 0;
-    long pa = point_pos(ca), pb = point_pos(cb);
-    long wa = pa ? pa : static_cast<long>(ca.size()) + 1;
-    long wb = pb ? pb : static_cast<long>(cb.size()) + 1;
-    int r = (wb > wa || (wa == wb && ca.compare(cb) < 0)) ? -1 : 1;
+    if (a == b) return 0;
+    long pa = point_pos(a), pb = point_pos(b);
+    long wa = pa ? pa : static_cast<long>(a.size()) + 1;
+    long wb = pb ? pb : static_cast<long>(b.size()) + 1;
+    int r = (wb > wa || (wa == wb && a.compare(b) < 0)) ? -1 : 1;
     return na ? -r : r;
 }
 

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
@@ -68,6 +69,38 @@ TEST(DecimalPaths, FastPathsAgreeWithDigitText) {
         }
     }
     dec_setup();
+}
+
+// Texts a register can hold beside the plain ones: blanks, a second point or sign, letters,
+// the error text, nothing at all.
+std::string random_text(std::mt19937& rng) {
+    static const char pieces[] = "0000123456789..-  x";
+    std::uniform_int_distribution<int> len(0, 12), pick(0, sizeof pieces - 2), coin(0, 3);
+    if (coin(rng) != 0) return random_plain(rng, 25);
+    std::string s;
+    for (int i = len(rng); i > 0; --i) s.push_back(pieces[pick(rng)]);
+    return s;
+}
+
+TEST(DecimalPaths, NormalizeAndCompareAgreeWithTheStepByStepForms) {
+    std::mt19937 rng(1969);
+    const std::string odd[] = {"",    "-",     ".",       "-.",  "0.",          "-0.",
+                               "00.", "-00.0", ".000",    "-.0", "1.2.0",       " 5",
+                               "5 ",  "--5",   "error! ", "0-",  "-000120.0100"};
+    std::vector<std::string> texts(std::begin(odd), std::end(odd));
+    for (int i = 0; i < 20000; ++i) texts.push_back(random_text(rng));
+    for (const std::string& t : texts) {
+        std::string quick = t, general = t;
+        dec_normalize(quick);
+        dec_detail::normalize_general(general);
+        ASSERT_EQ(quick, general) << "'" << t << "'";
+    }
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        const std::string &a = texts[i], &b = texts[i + 1];
+        ASSERT_EQ(dec_compare(a, b), dec_detail::compare_general(a, b))
+            << "'" << a << "' '" << b << "'";
+        ASSERT_EQ(dec_compare(a, a), dec_detail::compare_general(a, a)) << "'" << a << "'";
+    }
 }
 
 }  // namespace
