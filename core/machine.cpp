@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "decimal/decimal.hpp"
@@ -22,6 +23,14 @@ constexpr std::array<Occupancy, 6> occupancy = {{{reg_f, 48},
                                                  {reg_d, 96},
                                                  {reg_d_split, 107}}};
 
+// The threshold of each register by its place; the ones never occupied have none.
+constexpr auto threshold_of = [] {
+    std::array<int, register_count> thresholds{};
+    thresholds.fill(std::numeric_limits<int>::max());
+    for (const auto& o : occupancy) thresholds[o.reg] = o.threshold;
+    return thresholds;
+}();
+
 }  // namespace
 
 bool is_register_free(const Machine& m, const std::string& name) {
@@ -31,10 +40,7 @@ bool is_register_free(const Machine& m, const std::string& name) {
 }
 
 bool is_register_free(const Machine& m, RegisterIndex reg) {
-    if (m.long_program) return true;
-    for (const auto& o : occupancy)
-        if (reg == o.reg) return m.highest_step <= o.threshold;
-    return true;
+    return m.long_program || m.highest_step <= threshold_of[reg];
 }
 
 void recompute_capacity(Machine& m) {

@@ -1,6 +1,7 @@
 // What every instruction shares: the register its letter selects, results cut to the decimal
 // setting, the end of an instruction.
 #include <algorithm>
+#include <array>
 
 #include "core/core.hpp"
 
@@ -20,18 +21,23 @@ constexpr LetterRegisters letter_registers[] = {
     {'E', reg_e, reg_e_split, true},  {'F', reg_f, reg_f_split, true},
 };
 
+// The row of each letter, looked up by its byte: every instruction of a run asks.
+constexpr auto row_of_letter = [] {
+    std::array<const LetterRegisters*, 256> rows{};
+    for (const auto& l : letter_registers) rows[static_cast<unsigned char>(l.letter)] = &l;
+    return rows;
+}();
+
 }  // namespace
 
 std::string* selected_register(Machine& m, const std::string& instruction) {
     if (instruction.empty()) return nullptr;
+    const LetterRegisters* l = row_of_letter[static_cast<unsigned char>(instruction[0])];
+    if (!l) return nullptr;
     bool split = instruction.size() > 1 && instruction[1] == '/';
-    for (const auto& l : letter_registers) {
-        if (l.letter != instruction[0]) continue;
-        RegisterIndex r = split ? l.split : l.whole;
-        if (l.can_be_occupied && !is_register_free(m, r)) return nullptr;
-        return &m.reg[r];
-    }
-    return nullptr;
+    RegisterIndex r = split ? l->split : l->whole;
+    if (l->can_be_occupied && !is_register_free(m, r)) return nullptr;
+    return &m.reg[r];
 }
 
 namespace {
