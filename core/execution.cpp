@@ -162,7 +162,7 @@ void op_jump(Machine& m, const std::string& key) {
     } else if (conditional) {
         m.jump_return = m.step_pointer;
         std::string& a = m.reg[reg_a];
-        a.erase(0, std::min(a.find_first_not_of(' '), a.size()));
+        if (!a.empty() && a[0] == ' ') a.erase(0, std::min(a.find_first_not_of(' '), a.size()));
         dec_normalize(a);
         std::string zero = "0";
         if (dec_greater(a, zero))

@@ -1,5 +1,6 @@
 // The main loop: a running program feeds its step characters to the dispatcher; an idle
 // machine turns left clicks into key characters. Faults abandon the key, never the program.
+#include <array>
 #include <stdexcept>
 
 #include "core/core.hpp"
@@ -15,6 +16,13 @@ constexpr double first_kind_pause = 0.4;
 // Input ends the wait at once, so a longer wait delays no click; it only costs fewer wake-ups.
 constexpr int idle_wait_ms = 50;
 const std::string no_step;
+// The key text of every byte, made once: a run dispatches a character of a step at a time.
+const std::array<std::string, 256> key_of_byte = [] {
+    std::array<std::string, 256> keys;
+    for (int b = 0; b < 256; ++b)
+        keys[static_cast<std::size_t>(b)] = std::string(1, static_cast<char>(b));
+    return keys;
+}();
 
 // The fault recovery around any action; the main loop calls it directly, with no
 // std::function made on every pass.
@@ -52,7 +60,7 @@ bool step_character(Machine& m) {
     }
     int step_pointer = m.step_pointer;
     m.character_index += 1;
-    dispatch_key(m, std::string(1, character));
+    dispatch_key(m, key_of_byte[static_cast<unsigned char>(character)]);
     // Between characters the PC keyboard is read for ESC only; other keys are lost.
     if (m.pf->read_escape()) m.running = false;
     return m.running && !m.ended && m.step_pointer == step_pointer &&

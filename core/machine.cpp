@@ -59,24 +59,6 @@ void raise_step_fault(int n) {
 
 namespace {
 
-// Whether a text is exactly the given one: the length first, then the characters as a
-// comparison of known length, which the compiler does in place.
-template <std::size_t n>
-bool is_text(const std::string& text, const char (&wanted)[n]) {
-    return text.size() == n - 1 && std::memcmp(text.data(), wanted, n - 1) == 0;
-}
-
-}  // namespace
-
-// Done before every key, and so before every character a program enters.
-void derive_switches(Machine& m) {
-    m.unlocked = is_text(m.keyboard_lock, "UNLOCK");
-    m.recording = is_text(m.record_switch, "ON");
-    m.second_half = is_text(m.program_switch, "ON");
-}
-
-namespace {
-
 // A run appends a trace line per step: the big block keeps it to one write in thousands of
 // lines, always of whole lines. The tape's file is written through at every line.
 constexpr std::size_t trace_buffer_bytes = 256 * 1024;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,17 @@ inline std::string& step_at(Machine& m, int n) {
     return m.steps[static_cast<std::size_t>(n)];
 }
 // The three booleans from the switch texts.
-void derive_switches(Machine& m);
+// Done before every key, and so before every character a program enters: the texts are
+// compared in place, their length first.
+template <std::size_t n>
+bool is_text(const std::string& text, const char (&wanted)[n]) {
+    return text.size() == n - 1 && std::memcmp(text.data(), wanted, n - 1) == 0;
+}
+inline void derive_switches(Machine& m) {
+    m.unlocked = is_text(m.keyboard_lock, "UNLOCK");
+    m.recording = is_text(m.record_switch, "ON");
+    m.second_half = is_text(m.program_switch, "ON");
+}
 
 // lumo.prn and lumodbg.prn in the current folder, opened for appending; false when either
 // could not be opened (that file pointer stays null and the tape only shows on the screen).

@@ -66,8 +66,9 @@ void dec_normalize(std::string& x) {
     bool negative = s == 1;
     while (s < e && x[s] == '0') ++s;
     if (s < e && x[e - 1] == '.') --e;
-    if (s < e && std::find(x.begin() + static_cast<long>(s), x.begin() + static_cast<long>(e),
-                           '.') != x.begin() + static_cast<long>(e)) {
+    std::size_t point = e;  // looked for from the end, where a number's point is near
+    while (point > s && x[point - 1] != '.') --point;
+    if (point > s) {
         while (e - s > 1 && x[e - 1] == '0') --e;
         if (x[e - 1] == '.') --e;
     }
