@@ -122,11 +122,12 @@ bool same_text(const char* shown, std::size_t shown_length, const std::string& t
     return text.size() == shown_length && same_few(text.data(), shown, shown_length);
 }
 
-// Blanks over a field, eight at a time (every field is at least eight wide).
+// Blanks over a field of 16 to 32 positions, in two moves that may overlap.
 void blank(char* place, std::size_t width) {
-    constexpr char blanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    for (std::size_t i = 0; i + 8 <= width; i += 8) std::memcpy(place + i, blanks, 8);
-    std::memcpy(place + width - 8, blanks, 8);
+    static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memcpy(place, blanks, 16);
+    std::memcpy(place + width - 16, blanks, 16);
 }
 
 struct RegisterField {
@@ -136,6 +137,7 @@ struct RegisterField {
 constexpr RegisterField register_fields[] = {
     {reg_a, 0, a_width}, {reg_m, a_width, m_width}, {reg_r, a_width + m_width, r_width}};
 static_assert(a_width + m_width + r_width == TraceState::registers_length);
+static_assert(a_width >= 16 && m_width >= 16 && r_width >= 16 && r_width <= 32);
 
 // The registers' part of the line, each field rebuilt only when its register's text is not
 // the one it shows.
