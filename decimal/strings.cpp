@@ -1,6 +1,8 @@
 // Forms of a decimal string: canonical and display forms, sign, zero test, order, parts,
 // the split form and the small helpers the digit algorithms share.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
@@ -58,6 +60,25 @@ int compare_general(const std::string& a, const std::string& b) {
 
 }  // namespace dec_detail
 
+namespace {
+
+// Whether [p, p + n) holds a point, eight characters at a time: (v - 1...) & ~v & 80...
+// is not zero exactly when some byte of v is zero, that is, some character the point.
+bool has_point(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        v ^= 0x2E2E2E2E2E2E2E2Eull;
+        if ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == '.') return true;
+    return false;
+}
+
+}  // namespace
+
 // The steps of normalize_general worked out as the bounds [s, e) of what stays, then one cut:
 // leading zeros go (and then a point left at the end), and when a point is left the zeros
 // after it at the end go, and then the point if it is last; nothing left is "0".
@@ -66,9 +87,7 @@ void dec_normalize(std::string& x) {
     bool negative = s == 1;
     while (s < e && x[s] == '0') ++s;
     if (s < e && x[e - 1] == '.') --e;
-    std::size_t point = e;  // looked for from the end, where a number's point is near
-    while (point > s && x[point - 1] != '.') --point;
-    if (point > s) {
+    if (s < e && has_point(x.data() + s, e - s)) {
         while (e - s > 1 && x[e - 1] == '0') --e;
         if (x[e - 1] == '.') --e;
     }
