@@ -42,9 +42,11 @@ constexpr const char* motion_off = "\033[?1003l";
 constexpr int escape_delay_ms = 25;
 constexpr std::size_t key_buffer_limit = 256;
 constexpr int input_check_us = 1000;  // reads between polls of a busy program
-// A busy program calls read_key and present several times a step; the clock is looked at on
-// every few calls only, since reading it costs more than the rest of those calls.
-constexpr int busy_call_stride = 8;
+// A busy program calls read_key (or read_escape) and present several million times a second;
+// the clock is looked at on every 64th call only, since reading it costs more than the rest of
+// those calls. 64 calls take some ten microseconds of a run, so ESC and frames still come
+// well within their millisecond.
+constexpr int busy_call_stride = 64;
 
 TerminalPlatform* live = nullptr;
 
@@ -417,22 +419,36 @@ void TerminalPlatform::present(bool now) {
     flush(now);
 }
 
+// A running program asks between every two characters (and the decimal library inside long
+// operations): look at the terminal once a millisecond at most, even when no key is buffered,
+// or the poll would cost more than the program's own work. ESC is still seen within a
+// millisecond.
+void TerminalPlatform::look_while_busy() {
+    Screen& s = *screen_;
+    if (--s.reads_left > 0) return;
+    s.reads_left = busy_call_stride;
+    if (seconds_since(s.last_check) * 1e6 >= input_check_us) pump(0);
+    if (is_open() && s.pending) flush(false);
+}
+
 std::string TerminalPlatform::read_key() {
     if (!is_open()) return "";
+    look_while_busy();
     Screen& s = *screen_;
-    // A running program asks between every two characters (and the decimal library inside
-    // long operations): look at the terminal once a millisecond at most, even when no key is
-    // buffered, or the poll would cost more than the program's own work. ESC is still seen
-    // within a millisecond.
-    if (--s.reads_left <= 0) {
-        s.reads_left = busy_call_stride;
-        if (seconds_since(s.last_check) * 1e6 >= input_check_us) pump(0);
-        if (s.pending) flush(false);
-    }
     if (!is_open() || s.keys.empty()) return "";
     std::string k = s.keys.front();
     s.keys.pop_front();
     return k;
+}
+
+bool TerminalPlatform::read_escape() {
+    if (!is_open()) return false;
+    look_while_busy();
+    Screen& s = *screen_;
+    if (!is_open() || s.keys.empty()) return false;
+    bool escape = s.keys.front() == "\x1b";
+    s.keys.pop_front();
+    return escape;
 }
 
 bool TerminalPlatform::key_waiting() {

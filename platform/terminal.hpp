@@ -57,6 +57,7 @@ class TerminalPlatform : public Platform {
 
     void present(bool now) override;
     std::string read_key() override;
+    bool read_escape() override;
     bool key_waiting() override;
     void forget_typed_keys() override;
     std::string wait_key() override;
@@ -74,6 +75,7 @@ class TerminalPlatform : public Platform {
     std::unique_ptr<Screen> screen_;
 
     void pump(int timeout_ms);
+    void look_while_busy();
     void take_event(const TerminalEvent& e);
     void flush(bool now);
     void notice_signals();
