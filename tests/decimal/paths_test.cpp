@@ -55,6 +55,13 @@ TEST(DecimalPaths, FastPathsAgreeWithDigitText) {
             for (int i = 0; i < 400; ++i) {
                 std::string a = random_plain(rng, precision > 30 ? 75 : 40);
                 std::string b = random_plain(rng, 40);
+                // The blank of a keyed number, which the sums' quick path reads too,
+                // and a product's quick path for its second factor.
+                bool sum = std::string(pair.name) == "add" || std::string(pair.name) == "sub";
+                bool product = std::string(pair.name) == "mul";
+                if (sum && i % 7 == 0) a.insert(0, 1, ' ');
+                if ((sum || product) && i % 5 == 0) b.insert(0, 1, ' ');
+                if (product && i % 15 == 0) b.insert(0, 1, ' ');
                 if (std::string(pair.name) == "sqrt" && a[0] == '-' && i % 2) a.erase(0, 1);
                 std::string a1 = a, b1 = b, a2 = a, b2 = b, r1 = "x", r2 = "y";
                 dec_precision = precision;
