@@ -102,6 +102,8 @@ void put_on_tape(Machine& m, const std::string& line, bool continue_line, int in
 // Sets the tape line and puts it on the tape as a new black line.
 void print_tape_line(Machine& m, const std::string& text);
 std::string number_layout(Machine& m, std::string& number);
+// The same into `out` (not `number`), reusing its storage.
+void number_layout_into(Machine& m, std::string& number, std::string& out);
 // The number layout without its leading blanks (a result as A holds it), built short.
 std::string unpadded_number_layout(Machine& m, std::string& number);
 void write_trace_line(Machine& m);

@@ -79,10 +79,17 @@ bool has_point(const char* p, std::size_t n) {
 
 }  // namespace
 
-// The steps of normalize_general worked out as the bounds [s, e) of what stays, then one cut:
-// leading zeros go (and then a point left at the end), and when a point is left the zeros
-// after it at the end go, and then the point if it is last; nothing left is "0".
-void dec_normalize(std::string& x) {
+namespace {
+
+// The steps of normalize_general worked out as the bounds [s, e) of what stays: leading zeros
+// go (and then a point left at the end), and when a point is left the zeros after it at the
+// end go, and then the point if it is last; nothing left is "0".
+struct Kept {
+    std::size_t s, e;
+    bool negative;
+};
+
+Kept canonical_bounds(const std::string& x) {
     std::size_t n = x.size(), s = n > 0 && x[0] == '-' ? 1 : 0, e = n;
     bool negative = s == 1;
     while (s < e && x[s] == '0') ++s;
@@ -91,17 +98,35 @@ void dec_normalize(std::string& x) {
         while (e - s > 1 && x[e - 1] == '0') --e;
         if (x[e - 1] == '.') --e;
     }
-    if (s == e) {
+    return {s, e, negative};
+}
+
+// Keeps [s, e) of x, with the "-" written just before it when negative: one cut in place.
+void keep(std::string& x, Kept k) {
+    if (k.s == k.e) {
         x.assign(1, '0');
         return;
     }
-    if (negative) x[--s] = '-';
-    if (e < n) x.resize(e);
-    if (s > 0) x.erase(0, s);
+    if (k.negative) x[--k.s] = '-';
+    if (k.e < x.size()) x.resize(k.e);
+    if (k.s > 0) x.erase(0, k.s);
 }
 
+}  // namespace
+
+void dec_normalize(std::string& x) {
+    keep(x, canonical_bounds(x));
+}
+
+// The display form: canonical with a "0" before a leading point. When a zero stood before
+// that point it is kept instead of cut away and put back.
 void dec_format(std::string& x) {
-    dec_normalize(x);
+    Kept k = canonical_bounds(x);
+    std::size_t body = k.negative ? 1 : 0;
+    bool zero_before = k.s < k.e && x[k.s] == '.' && k.s > body;
+    if (zero_before) --k.s;
+    keep(x, k);
+    if (zero_before) return;
     if (x.size() >= 2 && x[0] == '-' && x[1] == '.') {
         x.insert(1, 1, '0');
     } else if (!x.empty() && x[0] == '.') {

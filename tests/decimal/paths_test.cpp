@@ -101,6 +101,14 @@ TEST(DecimalPaths, NormalizeAndCompareAgreeWithTheStepByStepForms) {
         dec_normalize(quick);
         dec_detail::normalize_general(general);
         ASSERT_EQ(quick, general) << "'" << t << "'";
+        // The display form: the canonical one with a zero before a leading point.
+        std::string shown = t;
+        dec_format(shown);
+        if (general.size() >= 2 && general[0] == '-' && general[1] == '.')
+            general.insert(1, 1, '0');
+        else if (!general.empty() && general[0] == '.')
+            general.insert(0, 1, '0');
+        ASSERT_EQ(shown, general) << "'" << t << "'";
     }
     for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
         const std::string &a = texts[i], &b = texts[i + 1];
