@@ -9,7 +9,7 @@ case "${1:-test}" in
   run)   wanted="$common" ;;
   test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind" ;;
   sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev" ;;
-  bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux" ;;
+  bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux valgrind" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
   *)     echo "usage: $0 run|test|sanitize|bench|fuzz" >&2; exit 2 ;;
 esac
