@@ -6,6 +6,7 @@
 
 #include "core/key_script.hpp"
 #include "core_fixture.hpp"
+#include "tests/support/machine_template.hpp"
 
 namespace lumo::testing {
 namespace {
@@ -222,13 +223,9 @@ TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     EXPECT_FALSE(fs::exists(dir / "lumo.prn"));
 }
 
-// In a copy of the built machine folder: the real picture, its map and the keys under it.
+// In a machine folder made from the template: the real picture, its map and the keys under it.
 TEST_F(Lumokeys, StartsInTheRealMachineFolder) {
-    fs::path machine = LUMO_MACHINE_DIR;
-    if (!fs::exists(machine / "lumo.asc") || !fs::exists(machine / "schermi" / "lumo.bld"))
-        GTEST_SKIP() << "the machine folder has no map or picture yet";
-    fs::copy(machine, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir / "lumo.inf");
+    lumo::testing::make_machine_folder(dir);
     std::vector<std::string> map;
     std::ifstream in(dir / "lumo.asc", std::ios::binary);
     for (std::string line; std::getline(in, line);) map.push_back(line);

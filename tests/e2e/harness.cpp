@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/cp437.hpp"
+#include "tests/support/machine_template.hpp"
 
 namespace lumo::e2e {
 namespace {
@@ -78,18 +79,7 @@ MachineFolder::MachineFolder() {
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
     root_ = tmpl;
     machine_ = root_ / "machine";
-    fs::path source = LUMO_MACHINE_DIR;
-    if (!fs::exists(source / "lumo.asc"))
-        throw std::runtime_error("the machine folder " + source.string() +
-                                 " has no lumo.asc: build the pictures first");
-    fs::create_directories(machine_ / "schede");
-    for (const fs::directory_entry& e : fs::directory_iterator(source)) {
-        std::string name = e.path().filename().string();
-        if (name == "schede" || name.rfind("lumo.prn", 0) == 0 || name == "lumodbg.prn" ||
-            name == "lumo.$$$")
-            continue;
-        fs::copy(e.path(), machine_ / name, fs::copy_options::recursive);
-    }
+    lumo::testing::make_machine_folder(machine_);
 }
 
 MachineFolder::~MachineFolder() {
