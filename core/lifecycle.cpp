@@ -1,11 +1,11 @@
 // Start-up in its fixed order, and the two ways the program ends.
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
+#include "platform/machine_folder.hpp"
 #include "platform/platform.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
@@ -16,16 +16,6 @@ namespace {
 
 const std::string map_file = "lumo.asc";
 const std::string picture_file = "schermi/lumo.bld";
-
-// The machine cannot be shown without its map and picture: say so before touching anything.
-void require_readable(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (in && in.peek() != std::ifstream::traits_type::eof()) return;
-    std::error_code ec;
-    std::string folder = std::filesystem::current_path(ec).string();
-    throw std::runtime_error("cannot read " + file + " in the folder " + folder +
-                             (in ? " (the file is empty)" : " (missing or unreadable)"));
-}
 
 void wire_decimal_hooks(Machine& m) {
     Machine* machine = &m;
@@ -50,9 +40,12 @@ void clear_machine(Machine& m) {
 
 }  // namespace
 
+// The machine cannot be shown without its map and picture: say so before touching anything.
 void check_machine_files() {
-    require_readable(map_file);
-    require_readable(picture_file);
+    std::error_code ec;
+    std::string problem =
+        unreadable_machine_file(std::filesystem::current_path(ec), calculator_files.needed);
+    if (!problem.empty()) throw std::runtime_error(problem);
 }
 
 void start_up(Machine& m, Platform& pf) {

@@ -1,9 +1,11 @@
 // lumosim: the calculator in the terminal, worked with the mouse. Runs in the machine folder
-// (lumo.inf, lumo.asc, schermi/, schede/); lumo.prn and lumodbg.prn are appended there.
+// (lumo.inf, lumo.asc, schermi/, schede/), the current one or the user's own
+// (platform/machine_folder.hpp); lumo.prn and lumodbg.prn are appended there.
 #include <cstring>
 #include <iostream>
 
 #include "core/core.hpp"
+#include "platform/machine_folder.hpp"
 #include "platform/terminal.hpp"
 
 namespace {
@@ -23,12 +25,7 @@ void report_settings(const lumo::Machine& m) {
 }  // namespace
 
 int main() {
-    try {
-        lumo::check_machine_files();
-    } catch (const std::exception& e) {
-        std::cerr << "lumosim: " << e.what() << '\n';
-        return 1;
-    }
+    if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
     if (!lumo::TerminalPlatform::mouse_available()) {
         std::cerr << "lumosim: this terminal does not report the mouse, and the calculator is "
                      "worked with the mouse alone; run it in a terminal with mouse support "
