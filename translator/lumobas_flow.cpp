@@ -20,6 +20,11 @@ const char* const table_file = "lumo.tbl";
 const char* const head_file = "lumolib.001";
 const char* const tail_file = "lumolib.002";
 
+// A file of the translator's own: in the current folder, or in the one given.
+std::string own_file(const std::string& folder, const char* name) {
+    return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
+
 enum class Attempt { done, failed, ask_again };
 
 // Reads a whole file, or names it in `too_long` when the reading bounds left part of it out.
@@ -43,7 +48,7 @@ void blank_results(ScreenSink& screen) {
 
 // A library file into `lines`; when it is missing or read only in part, the output is closed
 // and the attempt ends: asked again, or failed.
-std::optional<Attempt> library_or_end(const char* file, std::vector<std::string>& lines,
+std::optional<Attempt> library_or_end(const std::string& file, std::vector<std::string>& lines,
                                       std::ofstream& out, ScreenSink& screen,
                                       std::string& too_long) {
     auto read = read_whole(file, too_long);
@@ -74,7 +79,7 @@ std::optional<std::vector<std::string>> read_listing(std::string& name, std::str
 
 // One answer to the question: translate the listing, or say which file is missing.
 Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, ScreenSink& screen,
-                          std::string& too_long) {
+                          std::string& too_long, const std::string& folder) {
     auto lines = read_listing(name, too_long);
     if (!lines) {
         screen.file_not_found();
@@ -105,7 +110,8 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
         return Attempt::failed;
     }
     std::vector<std::string> head, tail;
-    if (auto end = library_or_end(head_file, head, out, screen, too_long)) return *end;
+    if (auto end = library_or_end(own_file(folder, head_file), head, out, screen, too_long))
+        return *end;
     copy_lines(head, out);
     write_line(out, "");
     if (!convert_constants(t.listing, slots)) {
@@ -122,7 +128,8 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
         }
     }
     write_line(out, "");
-    if (auto end = library_or_end(tail_file, tail, out, screen, too_long)) return *end;
+    if (auto end = library_or_end(own_file(folder, tail_file), tail, out, screen, too_long))
+        return *end;
     copy_lines(tail, out);
     out.close();
     if (!out) {  // a full disk: the file is not whole, so it is no success
@@ -135,11 +142,11 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
 
 }  // namespace
 
-LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long) {
+LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long, const std::string& folder) {
     Translation t;
     DigitSlots slots;  // kept from one constant to the next for the whole run
     std::string cut_file;
-    if (auto table = read_whole(table_file, cut_file)) {
+    if (auto table = read_whole(own_file(folder, table_file), cut_file)) {
         t.table = std::move(*table);
         screen.draw_screen();
     } else {
@@ -156,7 +163,7 @@ LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long) {
             screen.clear();
             return LumobasEnd::screen_cleared;
         }
-        switch (translate_listing(name, t, slots, screen, cut_file)) {
+        switch (translate_listing(name, t, slots, screen, cut_file, folder)) {
             case Attempt::done:
                 return LumobasEnd::screen_kept;
             case Attempt::failed:

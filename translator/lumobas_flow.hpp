@@ -1,7 +1,8 @@
 // The whole run of lumobas: read the table, ask for a listing, translate it between the two
 // library texts into NAME.BAS, show the step count and the unmatched lines.
 //
-// All files are taken from the current folder; the typed name is a path relative to it.
+// The typed name is a path relative to the current folder; lumo.tbl, lumolib.001 and
+// lumolib.002 are taken from the current folder too, or from the machine folder given.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ enum class LumobasEnd { screen_cleared, screen_kept };
 // A file read only in part (longer than the reading bounds of text_files.hpp) would give a
 // translation with lines missing: the run then ends as a failure and `too_long`, when given,
 // receives the file's name, for a message once the screen is gone.
-LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long = nullptr);
+LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long = nullptr,
+                       const std::string& folder = "");
 
 }  // namespace lumo

@@ -7,10 +7,12 @@
 
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "platform/machine_folder.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 #include "translator/text_files.hpp"
@@ -35,7 +37,7 @@ void write_screen_rows(const lumo::Platform& p) {
     }
 }
 
-bool run_on_terminal(std::string& too_long) {
+bool run_on_terminal(std::string& too_long, const std::string& folder) {
     std::optional<lumo::TerminalPlatform> terminal;
     try {
         terminal.emplace();
@@ -46,7 +48,7 @@ bool run_on_terminal(std::string& too_long) {
     lumo::PlatformSink screen(*terminal);
     lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
     try {
-        end = lumo::run_lumobas(screen, &too_long);
+        end = lumo::run_lumobas(screen, &too_long, folder);
     } catch (const Interrupted&) {
     }
     terminal->close();
@@ -64,20 +66,35 @@ static void name_file_too_long(const std::string& file) {
               << " lines of " << lumo::max_text_line_bytes << " bytes): nothing was translated\n";
 }
 
+// The folder of lumo.tbl and the libraries: "" for the current one, or the user's machine
+// folder when the current one holds none of them. The listing is always found from here.
+static std::optional<std::string> translator_folder() {
+    std::filesystem::path folder =
+        lumo::settle_machine_folder("lumobas", lumo::translator_files,
+                                    "taking lumo.tbl, lumolib.001 and lumolib.002 from", std::cerr);
+    if (folder.empty()) return std::nullopt;
+    std::error_code ec;
+    if (std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) return "";
+    return folder.string();
+}
+
 int main() {
-    // The exit status is 0 whatever happens; an unexpected failure is at least named. A
-    // reader of the screen lines that went away leaves the translation to finish unseen.
+    // Once started, the exit status is 0 whatever happens; an unexpected failure is at least
+    // named. A reader of the screen lines that went away leaves the translation to finish
+    // unseen. A folder that holds some of the translator's files but not all is refused.
     std::signal(SIGPIPE, SIG_IGN);
+    auto folder = translator_folder();
+    if (!folder) return 1;
     std::string too_long;
     try {
 #ifdef LUMOBAS_TERMINAL
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(too_long)) {
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(too_long, *folder)) {
             name_file_too_long(too_long);
             return 0;
         }
 #endif
         lumo::PlainSink screen(std::cin, std::cout);
-        lumo::run_lumobas(screen, &too_long);
+        lumo::run_lumobas(screen, &too_long, *folder);
         name_file_too_long(too_long);
     } catch (const std::exception& e) {
         std::cerr << "lumobas: " << e.what() << '\n';
