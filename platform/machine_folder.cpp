@@ -202,8 +202,7 @@ fs::path settle_machine_folder(const std::string& program, const MachineFiles& f
         return {};
     }
     if (c.elsewhere)
-        err << program << ": this folder holds none of the machine's files; " << doing
-            << " the machine folder " << c.folder.string() << '\n';
+        err << program << ": " << doing << " the machine folder " << c.folder.string() << '\n';
     return c.folder;
 }
 

@@ -69,9 +69,8 @@ static void name_file_too_long(const std::string& file) {
 // The folder of lumo.tbl and the libraries: "" for the current one, or the user's machine
 // folder when the current one holds none of them. The listing is always found from here.
 static std::optional<std::string> translator_folder() {
-    std::filesystem::path folder =
-        lumo::settle_machine_folder("lumobas", lumo::translator_files,
-                                    "taking lumo.tbl, lumolib.001 and lumolib.002 from", std::cerr);
+    std::filesystem::path folder = lumo::settle_machine_folder(
+        "lumobas", lumo::translator_files, "taking lumo.tbl and the libraries from", std::cerr);
     if (folder.empty()) return std::nullopt;
     std::error_code ec;
     if (std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) return "";
