@@ -1,7 +1,9 @@
 # The front door. `make run` starts the calculator, `make test` runs the whole suite.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Where `make install` puts the programs: bin/, share/lumo/ and share/man/ under it.
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all run run_configured programs test bench fuzz sanitize format screenshots clean
+.PHONY: all run run_configured programs install deb test bench fuzz sanitize format screenshots clean
 
 all:
 	@tools/check_prereqs.sh run
@@ -25,6 +27,18 @@ run: run_configured
 programs: run_configured
 	@echo "Building lumosim, lumokeys and lumobas (optimised) in build/run/bin..."
 	@$(RUN_BUILD) -- --no-print-directory
+
+install: programs
+	@tools/quietly.sh cmake --install build/run --prefix "$(PREFIX)"
+	@echo "Installed lumosim, lumokeys and lumobas in $(PREFIX)/bin"
+
+# A Debian package of the same install rules, in build/run/package/.
+deb: run_configured
+	@tools/check_prereqs.sh deb
+	@echo "Building the Debian package..."
+	@$(RUN_BUILD) -- --no-print-directory
+	@cd build/run && ../../tools/quietly.sh cpack
+	@ls build/run/package/*.deb
 
 test:
 	@tools/check_prereqs.sh test

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian packages a make target needs and installs the missing ones with apt-get
 # (as root, or through sudo without a password); otherwise stops with the command to run.
-# Usage: tools/check_prereqs.sh run|test|sanitize|bench|fuzz
+# Usage: tools/check_prereqs.sh run|test|sanitize|bench|fuzz|deb
 set -euo pipefail
 
 common="g++ cmake make pkg-config libncurses-dev python3"
@@ -11,7 +11,8 @@ case "${1:-test}" in
   sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev" ;;
   bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
-  *)     echo "usage: $0 run|test|sanitize|bench|fuzz" >&2; exit 2 ;;
+  deb)   wanted="$common dpkg-dev" ;;
+  *)     echo "usage: $0 run|test|sanitize|bench|fuzz|deb" >&2; exit 2 ;;
 esac
 
 missing=""
