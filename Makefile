@@ -29,7 +29,7 @@ programs: run_configured
 	@$(RUN_BUILD) -- --no-print-directory
 
 install: programs
-	@tools/quietly.sh cmake --install build/run --prefix "$(PREFIX)"
+	@tools/quietly.sh cmake --install build/run --strip --prefix "$(PREFIX)"
 	@echo "Installed lumosim, lumokeys and lumobas in $(PREFIX)/bin"
 
 # A Debian package of the same install rules, in build/run/package/.
