@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/machine_folder.hpp"
 #include "translator/lumobas_flow.hpp"
@@ -26,15 +27,22 @@ namespace {
 struct Interrupted {};
 
 // A DOS program leaves its last screen in place; leaving the terminal's screen mode would
-// take it away, so its rows are written again on the normal screen.
+// take it away, so its rows are written again on the normal screen. Twenty-five line ends
+// would scroll the title row off a terminal of 25 rows: blank rows at the bottom are left
+// out, and the last row, when it holds text, ends without one.
 void write_screen_rows(const lumo::Platform& p) {
+    std::vector<std::string> rows;
     for (int row = 1; row <= lumo::screen_rows; ++row) {
         std::string text;
         for (int col = 1; col <= lumo::screen_cols; ++col)
             text += static_cast<char>(p.char_at(row, col));
         while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-        std::cout << lumo::cp437_to_utf8(text) << '\n';
+        rows.push_back(lumo::cp437_to_utf8(text));
     }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        std::cout << rows[i] << (i + 1 < static_cast<std::size_t>(lumo::screen_rows) ? "\n" : "");
+    std::cout << std::flush;
 }
 
 bool run_on_terminal(std::string& too_long, const std::string& folder) {
