@@ -3,6 +3,7 @@
 // (platform/machine_folder.hpp); lumo.prn and lumodbg.prn are appended there.
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "core/core.hpp"
 #include "platform/machine_folder.hpp"
@@ -26,6 +27,10 @@ void report_settings(const lumo::Machine& m) {
 
 int main() {
     if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
+    if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
+        std::cerr << "lumosim: " << unknown << '\n';
+        return 1;
+    }
     if (!lumo::TerminalPlatform::mouse_available()) {
         std::cerr << "lumosim: this terminal does not report the mouse, and the calculator is "
                      "worked with the mouse alone; run it in a terminal with mouse support "

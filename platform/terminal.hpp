@@ -36,6 +36,9 @@ class TerminalPlatform : public Platform {
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
+    // Why the terminal named by $TERM cannot be used ("" when its description is found);
+    // asks the terminal description only, before a TerminalPlatform exists.
+    static std::string unknown_terminal_type();
     // Whether the terminal named by $TERM reports the mouse; asks the terminal description
     // only, so it may be called before a TerminalPlatform exists and draws nothing.
     static bool mouse_available();
