@@ -91,6 +91,12 @@ long ms_of(Clock::time_point t) {
         std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
 }
 
+bool screen_is_blank(const std::array<std::uint8_t, screen_bytes>& video) {
+    for (std::size_t i = 0; i < video.size(); i += 2)
+        if (video[i] != ' ' && video[i] != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 struct TerminalPlatform::Screen {
@@ -206,11 +212,18 @@ void TerminalPlatform::Screen::draw_cell(int index, std::uint16_t cell) {
 
 void TerminalPlatform::Screen::draw_small_message() {
     werase(stdscr);
-    std::string need = "Finestra troppo piccola: servono 80 x 25 caratteri";
-    std::string now = "(ora " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-    int y = LINES / 2 - 1 < 0 ? 0 : LINES / 2 - 1;
-    mvwaddnstr(stdscr, y, 0, need.c_str(), COLS);
-    if (y + 1 < LINES) mvwaddnstr(stdscr, y + 1, 0, now.c_str(), COLS);
+    const std::string lines[] = {
+        "Finestra troppo piccola: servono 80 x 25 caratteri",
+        "(ora " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")",
+        "Allargare la finestra, oppure Ctrl-C per uscire",
+    };
+    const int count = static_cast<int>(std::size(lines));
+    // Centred both ways; a window narrower than a line shows its start.
+    int y = std::max((LINES - count) / 2, 0);
+    for (int i = 0; i < count && y + i < LINES; ++i) {
+        int width = static_cast<int>(lines[i].size());
+        mvwaddnstr(stdscr, y + i, std::max((COLS - width) / 2, 0), lines[i].c_str(), COLS);
+    }
 }
 
 void TerminalPlatform::Screen::resize() {
@@ -278,10 +291,16 @@ bool TerminalPlatform::is_open() const {
 void TerminalPlatform::close() {
     if (!is_open()) return;
     Screen& s = *screen_;
+    // A terminal without a second screen (TERM=linux) keeps what was drawn last: the last
+    // screen memory goes out, and a cleared one clears the terminal, the cursor at the top.
+    const bool one_screen = capability("rmcup").empty();
+    const std::string clear_text = capability("clear");
+    if (one_screen) flush(true);
     if (s.mouse_ok) write_all(s.out_fd, motion_off);
     if (!s.cursor_style.empty()) write_all(s.out_fd, capability("Se"));
     delwin(s.input);
     endwin();
+    if (one_screen && screen_is_blank(video)) write_all(s.out_fd, clear_text);
     delscreen(s.scr);
     s.scr = nullptr;
     remove_terminal_signals();

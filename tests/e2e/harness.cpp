@@ -129,9 +129,10 @@ void Session::start(Program program, int rows, int cols) {
     options.rows = rows, options.cols = cols;
     // A small shell stays in the pane after the program ends: the terminal modes the program
     // left behind stay visible to tmux (a dead pane would reset them) and its exit status is
-    // written on the screen.
+    // written on the screen. Ctrl-C typed in the pane interrupts the shell too: it carries
+    // on (the program's own SIGINT is as usual, a caught signal being reset by exec).
     std::vector<std::string> argv = {"/bin/sh", "-c",
-                                     "\"$0\"; s=$?; printf '\\n%s %s\\n' " +
+                                     "trap : INT; \"$0\"; s=$?; printf '\\n%s %s\\n' " +
                                          std::string(exit_marker) + " \"$s\"; exec sleep 600",
                                      binary.string()};
     if (!tmux_.start(argv, folder_->machine().string(), options))
