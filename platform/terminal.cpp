@@ -385,8 +385,8 @@ void TerminalPlatform::flush(bool now) {
         return;
     }
     bool changed = !s.shown_valid;
-    // An idle machine looks a hundred times a second: the same screen memory and mouse cursor
-    // as last time need no frame built and compared.
+    // An idle machine presents on every pass of its loop: the same screen memory and mouse
+    // cursor as last time need no frame built and compared.
     int mouse_at = mouse.cursor_shown() ? mouse.row() * 100 + mouse.col() : -1;
     if (!s.shown_valid || mouse_at != s.shown_mouse || video != s.shown_video) {
         Frame f = compose_frame(video, mouse.cursor_shown(), mouse.row(), mouse.col());

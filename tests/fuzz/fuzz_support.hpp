@@ -64,22 +64,27 @@ class ByteReader {
 };
 
 // A fresh folder under the system's temporary folder, made on first use and removed when the
-// process ends normally (a crashed run leaves it for the post-mortem).
+// process ends normally (a crashed run leaves it for the post-mortem). The clean-up is
+// registered once the folder's path is complete, so that it runs before the path is destroyed.
 inline const std::filesystem::path& work_folder(const char* prefix) {
-    static std::filesystem::path folder = [prefix] {
+    static const std::filesystem::path folder = [prefix] {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::perror("mkdtemp");
             std::abort();
         }
+        return std::filesystem::path(pattern);
+    }();
+    static const bool cleanup_registered = [] {
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-            std::filesystem::remove_all(work_folder(""), ignored);
+            std::filesystem::remove_all(folder, ignored);
         });
-        return std::filesystem::path(pattern);
+        return true;
     }();
+    (void)cleanup_registered;
     return folder;
 }
 
