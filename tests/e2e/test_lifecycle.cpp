@@ -131,6 +131,9 @@ struct OtherTerminal {
     explicit OtherTerminal(const std::string& term) {
         lumo::test::TmuxOptions options;
         options.term = term;
+        // Under the sanitizers: whole allocation stacks, so that the leak of ncurses' console
+        // mouse (TERM=linux) is known by tests/lsan.supp; nothing else changes.
+        options.env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0";
         std::vector<std::string> argv = {
             "/bin/sh", "-c", "\"$0\"; echo \"ended $?\"; exec sleep 600", LUMO_BIN_DIR "/lumosim"};
         if (!tmux.start(argv, folder.machine().string(), options))
