@@ -51,8 +51,9 @@ class KeyScript {
 std::string machine_state_json(const Machine& m, int beeps);
 
 // Runs lumokeys in the current folder: the script from `in`, state lines to `out`, messages
-// to `err`. Returns the exit status: 0 done, 1 start-up failed, 2 unreadable script, 3 a
-// dialog waited for input the script does not give.
+// to `err`. Returns the exit status: 0 done, 1 start-up failed (the program also gives 1 when
+// another calculator holds the folder), 2 unreadable script, 3 a
+// dialog waited for input the script does not give, 4 a state line could not be written.
 int run_key_script(std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace lumo

@@ -1,5 +1,6 @@
 // Start-up in its fixed order, and the two ways the program ends.
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -54,7 +55,9 @@ void start_up(Machine& m, Platform& pf) {
     m.ended = false;
     dec_setup();
     wire_decimal_hooks(m);
-    open_print_files(m);
+    // Told once: one beep now, and a note each when the program ends.
+    m.print_file_notes.clear();
+    if (!open_print_files(m, &m.print_file_notes)) pf.beep();
     read_settings(m);
     recompute_capacity(m);
     read_screen_map(m, map_file);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace lumo {
 
@@ -98,6 +99,8 @@ struct Machine {
     std::FILE* trace_file = nullptr;  // lumodbg.prn, appended
     bool ended = false;               // shut down: the main loop returns
     int settings_errno = 0;           // why lumo.inf could not be written at shutdown, or 0
+    // What start-up could not open of lumo.prn and lumodbg.prn, one line each, told at the end.
+    std::vector<std::string> print_file_notes;
 
     // Large stdio buffers of the two files, owned while a file is open (open_print_files and
     // close_print_files); a run writes its trace in big blocks, flushed when it stops.
@@ -123,7 +126,9 @@ void derive_switches(Machine& m);
 
 // lumo.prn and lumodbg.prn in the current folder, opened for appending; false when either
 // could not be opened (that file pointer stays null and the tape only shows on the screen).
-bool open_print_files(Machine& m);
+// A symbolic link there is refused, never followed, and so is anything but a regular file.
+// `notes`, when given, receives a line for each file that could not be opened.
+bool open_print_files(Machine& m, std::vector<std::string>* notes = nullptr);
 void close_print_files(Machine& m);
 // Program memory changed (a step written or cleared, a card read): reference points are
 // looked for again.

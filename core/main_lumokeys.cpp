@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/key_script.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/machine_folder.hpp"
 
 int main() {
@@ -12,5 +13,9 @@ int main() {
     // on without that file, instead of being killed.
     std::signal(SIGXFSZ, SIG_IGN);
     if (!lumo::enter_machine_folder("lumokeys", std::cerr)) return 1;
+    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+        std::cerr << "lumokeys: " << lumo::folder_in_use_message() << '\n';
+        return 1;
+    }
     return lumo::run_key_script(std::cin, std::cout, std::cerr);
 }

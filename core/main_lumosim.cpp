@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/core.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/machine_folder.hpp"
 #include "platform/terminal.hpp"
 
@@ -17,7 +18,9 @@ struct StopSignal {
     int signal;
 };
 
-void report_settings(const lumo::Machine& m) {
+// Said once the terminal is the shell's again: what was not written, and why.
+void report_files(const lumo::Machine& m) {
+    for (const std::string& note : m.print_file_notes) std::cerr << "lumosim: " << note << '\n';
     if (m.settings_errno != 0)
         std::cerr << "lumosim: the settings could not be saved to lumo.inf: "
                   << std::strerror(m.settings_errno) << '\n';
@@ -29,6 +32,10 @@ int main() {
     if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
     if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
         std::cerr << "lumosim: " << unknown << '\n';
+        return 1;
+    }
+    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+        std::cerr << "lumosim: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
     if (!lumo::TerminalPlatform::mouse_available()) {
@@ -57,6 +64,6 @@ int main() {
         std::cerr << "lumosim: " << e.what() << '\n';
         return 1;
     }
-    report_settings(m);
+    report_files(m);
     return 0;
 }

@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "platform/files.hpp"
@@ -31,11 +30,17 @@ namespace {
 // The program's own files in a machine folder, besides every picture in schermi/.
 const char* const program_files[] = {"lumo.asc", "lumo.tbl", "lumolib.001", "lumolib.002"};
 
+// A regular file's bytes; nothing for anything else (a FIFO is never waited on).
 std::optional<std::string> file_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) return std::nullopt;
+    std::FILE* f = open_for_reading(file.string());
+    if (!f) return std::nullopt;
+    std::string bytes;
+    char chunk[16384];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        bytes.append(chunk, got);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
     return bytes;
 }
 
@@ -100,10 +105,18 @@ std::vector<fs::path> regular_files_in(const fs::path& folder) {
 std::string unreadable_machine_file(const fs::path& folder,
                                     const std::vector<std::string>& needed) {
     for (const std::string& file : needed) {
-        std::ifstream in(folder / file, std::ios::binary);
-        if (in && in.peek() != std::ifstream::traits_type::eof()) continue;
-        return "cannot read " + file + " in the folder " + folder.string() +
-               (in ? " (the file is empty)" : " (missing or unreadable)");
+        std::string why;
+        if (std::FILE* f = open_for_reading((folder / file).string())) {
+            bool empty = std::fgetc(f) == EOF;
+            std::fclose(f);
+            if (!empty) continue;
+            why = "the file is empty";
+        } else {
+            int error = errno;
+            why = error == not_a_regular_file || error == EISDIR ? file_error_text(error)
+                                                                 : "missing or unreadable";
+        }
+        return "cannot read " + file + " in the folder " + folder.string() + " (" + why + ")";
     }
     return "";
 }

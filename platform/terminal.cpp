@@ -6,6 +6,7 @@
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,18 @@ void use_utf8_ctype() {
     // Only the character type: numbers must keep printing with a point.
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// Ctrl-S and Ctrl-Q are keys, not flow control that would freeze the screen until Ctrl-Q, and
+// Ctrl-\ is a key, not a quit signal that could end the machine by a slip of the hand. The
+// modes become curses' program modes, which it puts back after the editor or a suspension;
+// the shell's own come back with endwin and after a crash.
+void keep_control_keys(int fd) {
+    termios modes{};
+    if (tcgetattr(fd, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    if (tcsetattr(fd, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
 // Milliseconds left until a deadline, rounded up: a wait cut short by rounding down would spin
@@ -245,8 +258,9 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     use_utf8_ctype();
     // Before curses starts: the modes to put back after a crash, and our handlers in place so
     // that ncurses installs none of its own.
-    install_terminal_signals(s.in_fd, s.out_fd,
-                             "\033[?1003l\033[?1006l\033[?1000l\033[0m\033[?25h\033[?1049l");
+    install_terminal_signals(
+        s.in_fd, s.out_fd,
+        "\033[?1003l\033[?1006l\033[?1000l\033[?1l\033>\033[0m\033[?25h\033[?1049l");
     s.signals_seen = terminal_signals_received();  // those of an earlier screen are old news
     s.scr = newterm(nullptr, stdout, stdin);
     if (s.scr == nullptr) {
@@ -262,6 +276,7 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     cbreak();
     noecho();
     nonl();
+    keep_control_keys(s.in_fd);
     intrflush(stdscr, FALSE);
     set_escdelay(escape_delay_ms);
     s.input = newpad(1, 1);
@@ -272,8 +287,8 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
-    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("sgr0") +
-                        capability("cnorm") + capability("rmcup");
+    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("rmkx") +
+                        capability("sgr0") + capability("cnorm") + capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += capability("oc");
     s.cursor_style = capability("Ss");
     if (!s.cursor_style.empty()) reset += capability("Se");

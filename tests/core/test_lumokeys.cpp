@@ -214,6 +214,33 @@ TEST_F(Lumokeys, UnreadableScriptsExitWith2) {
     }
 }
 
+// A print file that cannot be opened is told once: a beep, and a note when lumokeys ends.
+TEST_F(Lumokeys, APrintFileThatCannotBeOpenedIsToldAtTheEnd) {
+    fs::create_directory(dir / "lumo.prn");
+    Outcome r = run("1+");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.err,
+        "lumokeys: lumo.prn could not be opened at start-up (a folder): the tape was shown on "
+        "the screen only\n");
+    EXPECT_EQ(raw_field(r.lines[0], "beeps"), "1");
+}
+
+// The state asked for is lost when standard output cannot take it: that is no success.
+TEST_F(Lumokeys, StandardOutputThatCannotBeWrittenFails) {
+    for (const char* script : {"1+", "1{state}2"}) {
+        put_file(dir / "script.txt", script);
+        std::string command = "cd '" + dir.string() +
+                              "' && '" LUMO_BIN_DIR
+                              "/lumokeys' < script.txt > /dev/full 2> err.txt";
+        int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << script;
+        EXPECT_EQ(WEXITSTATUS(raw), 4) << script;
+        EXPECT_NE(file_bytes(dir / "err.txt").find("standard output"), std::string::npos)
+            << file_bytes(dir / "err.txt");
+    }
+}
+
 TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     fs::remove(dir / "lumo.asc");
     Outcome r = run("1");

@@ -4,8 +4,11 @@
 // without a second screen is left cleared; an unknown terminal type is said as such.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -83,6 +86,42 @@ TEST(Signals, TerminateDuringARunKeepsEveryPrintedLine) {
     ASSERT_FALSE(shown.empty());
     EXPECT_GE(values.back(), shown.back()) << "every line on the tape is in lumo.prn";
     EXPECT_EQ(printed.front(), tape_line("001  AV "));
+}
+
+// One machine folder serves one calculator at a time: a second lumosim, or a lumokeys, started
+// in the folder of a running lumosim is refused with a message before it touches anything.
+// (Unrefused, the lumokeys "£" below deleted the files the running machine appends to, and
+// its tape was lost.)
+TEST(TwoMachines, ASecondInTheSameFolderIsRefusedAndTheFirstGoesOn) {
+    LUMO_E2E_REQUIRE_TMUX();
+    MachineFolder folder;
+    Session first(Program::lumosim, folder);
+    wait_for_machine(first);
+
+    folder.write("script.txt", "\xC2\xA3 t");  // "£", then the total reset
+    std::string command = "cd '" + folder.machine().string() + "' && timeout -k 5 20 '" +
+                          LUMO_BIN_DIR + "/lumokeys' < script.txt > keys.out 2> keys.err";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_NE(folder.read("keys.err").find("already"), std::string::npos)
+        << folder.read("keys.err");
+    EXPECT_TRUE(folder.read("keys.out").empty()) << "no state from a refused lumokeys";
+
+    {
+        Session second(Program::lumosim, folder);
+        PaneState st = second.wait_for_exit();
+        ASSERT_TRUE(st.exit_status.has_value());
+        EXPECT_EQ(*st.exit_status, 1);
+        EXPECT_FALSE(st.alternate_screen);
+        EXPECT_NE(second.text_dump().find("already"), std::string::npos) << second.text_dump();
+    }
+
+    first.click('1', tape_row_14_is(" 1    "));
+    first.click('+', tape_row_14_is("1   +"));
+    first.click_quick('O', [](const ScreenCells&) { return true; });
+    EXPECT_EQ(*first.wait_for_exit().exit_status, 0);
+    EXPECT_EQ(lines_of(folder.read("lumo.prn")), std::vector<std::string>{tape_line("1   +")});
 }
 
 TEST(Resize, BelowTheMachineShowsAMessageAndBackShowsTheMachine) {

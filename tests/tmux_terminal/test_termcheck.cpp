@@ -275,9 +275,16 @@ struct SignalCase {
     bool clean;  // the program hears of it and ends by itself
 };
 
+// Every signal whose default action ends a program: those a program can take as a request to
+// stop are heard, the others (a fault, a trap) end it once the terminal is restored.
 const SignalCase signal_cases[] = {
-    {"SIGTERM", SIGTERM, true},  {"SIGINT", SIGINT, true},    {"SIGHUP", SIGHUP, true},
-    {"SIGSEGV", SIGSEGV, false}, {"SIGABRT", SIGABRT, false}, {"SIGBUS", SIGBUS, false},
+    {"SIGTERM", SIGTERM, true},   {"SIGINT", SIGINT, true},       {"SIGHUP", SIGHUP, true},
+    {"SIGQUIT", SIGQUIT, true},   {"SIGUSR1", SIGUSR1, true},     {"SIGUSR2", SIGUSR2, true},
+    {"SIGALRM", SIGALRM, true},   {"SIGVTALRM", SIGVTALRM, true}, {"SIGPROF", SIGPROF, true},
+    {"SIGXCPU", SIGXCPU, true},   {"SIGPWR", SIGPWR, true},       {"SIGIO", SIGIO, true},
+    {"SIGRTMIN", SIGRTMIN, true}, {"SIGSEGV", SIGSEGV, false},    {"SIGABRT", SIGABRT, false},
+    {"SIGBUS", SIGBUS, false},    {"SIGFPE", SIGFPE, false},      {"SIGILL", SIGILL, false},
+    {"SIGTRAP", SIGTRAP, false},  {"SIGSYS", SIGSYS, false},
 };
 
 TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
@@ -308,11 +315,30 @@ TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
         EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
         EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
         EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+        // Flow control and the quit character as the shell had them.
+        EXPECT_NE(stty.find(" ixon"), std::string::npos) << stty;
+        EXPECT_NE(stty.find("quit = ^\\;"), std::string::npos) << stty;
         EXPECT_EQ(session.pane_format("#{alternate_on}"), "0");
         EXPECT_EQ(session.pane_format("#{mouse_any_flag}"), "0");
         EXPECT_EQ(session.pane_format("#{cursor_flag}"), "1");
+        EXPECT_EQ(session.pane_format("#{keypad_flag}#{keypad_cursor_flag}"), "00")
+            << "the keypad sends its normal codes again";
         remove_folder(dir);
     }
+}
+
+// Ctrl-\\ and Ctrl-S are keys while the screen is ours: neither ends the program (SIGQUIT)
+// nor stops its output (flow control) until Ctrl-Q.
+TEST_F(Termcheck, QuitAndStopCharactersArriveAsKeys) {
+    start();
+    tmux.key("C-\\");
+    EXPECT_TRUE(wait_logged("key 28")) << log();
+    tmux.key("C-s");
+    EXPECT_TRUE(wait_logged("key 19")) << log();
+    tmux.keys("x");
+    EXPECT_TRUE(wait_logged("key 120")) << log();
+    EXPECT_TRUE(tmux.wait_for_text("key 120", patience)) << "the screen is still drawn";
+    EXPECT_TRUE(tmux.alive());
 }
 
 TEST_F(Termcheck, SuspendComesBackInScreenMode) {
@@ -368,6 +394,34 @@ TEST_F(Termcheck, EditCommandRunsTheEditorWithTheFileNames) {
     EXPECT_TRUE(tmux.mouse_all_motion());
     tmux.click(6, 6);
     EXPECT_TRUE(wait_logged("mouse 6 6 1")) << log();
+}
+
+// Whether a process has ended (gone, or a zombie nobody has reaped yet).
+bool process_ended(int pid) {
+    std::string stat = read_text_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t name_end = stat.rfind(')');
+    return name_end == std::string::npos || stat.compare(name_end + 2, 1, "Z") == 0;
+}
+
+// A program killed while its editor runs takes the editor with it, as a closed terminal would.
+TEST_F(Termcheck, TheEditorEndsWithAProgramEndedByAFault) {
+    std::string editor = folder + "/slow-editor";
+    std::ofstream(editor) << "#!/bin/sh\necho $$ > editor.pid\nexec sleep 30\n";
+    chmod(editor.c_str(), 0755);
+    TmuxOptions options;
+    options.env["VISUAL"] = editor;
+    start(options);
+    std::string started = log();
+    ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
+    tmux.keys("e");
+    ASSERT_TRUE(
+        tmux.wait_until([&] { return !read_text_file(folder + "/editor.pid").empty(); }, patience));
+    int editor_pid = std::atoi(read_text_file(folder + "/editor.pid").c_str());
+    ASSERT_GT(editor_pid, 0);
+    ::kill(std::atoi(started.c_str() + 4), SIGABRT);
+    ASSERT_TRUE(wait_dead());
+    EXPECT_TRUE(tmux.wait_until([&] { return process_ended(editor_pid); }, patience))
+        << "the editor is still running";
 }
 
 TEST_F(Termcheck, WritesFasterThanTheRefreshRateAreHeldBackThenShown) {
