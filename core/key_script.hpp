@@ -1,9 +1,12 @@
 // The script language of lumokeys, and the driver that works the calculator from it.
 //
 //   +5x{sp}      key characters (glyphs of code page 437: ♦ ↨ ↑ ↓ £ ⌡ ÷ √), blank, empty
-//   {click 3 40} a left click through the mouse layer and the screen map; {rclick} right button
 //   {pc 12}      characters into the PC keyboard buffer; {enter} {esc} {bs} {left} {right}
-//                {up} {down} {ins} {del} {end} the named keys
+//                {up} {down} {ins} {del} {end} the named keys. They wait there for what reads
+//                the keyboard next: a dialog, a run (ESC), or an idle pass of a {click},
+//                which takes a key through the PC key table when it finds no press
+//   {click 3 40} one press (and its release) through the mouse layer and the screen map;
+//                {rclick} the right button
 //   {limit 500}  the most steps entered in one run; {state} the state JSON line now
 //
 // White space outside braces separates nothing and is skipped.

@@ -74,6 +74,8 @@ void start_up(Machine& m, Platform& pf) {
     clear_machine(m);
     mouse_show(m);
     set_ready_light(m, true);
+    // Said once: the keyboard works every key, so the machine runs without a mouse.
+    if (!m.mouse_present) show_mouse_missing(m);
 }
 
 bool shut_down(Machine& m, ShutdownWay way) {

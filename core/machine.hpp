@@ -92,6 +92,8 @@ struct Machine {
     std::array<DigitSlot, 12> digit_slots{};  // slots 1 to 11 (index 0 unused)
 
     bool mouse_presence_settled = false, mouse_present = false;
+    // The last idle pass handled a key: the next one looks for input without waiting.
+    bool idle_key_taken = false;
     // The image of the last save_screen, kept until restore_screen in case lumo.$$$ is lost.
     std::string saved_screen;
 

@@ -1,4 +1,5 @@
-// lumosim: the calculator in the terminal, worked with the mouse. Runs in the machine folder
+// lumosim: the calculator in the terminal, worked with the mouse and the PC keyboard (the
+// keyboard alone where the terminal reports no mouse). Runs in the machine folder
 // (lumo.inf, lumo.asc, schermi/, schede/), the current one or the user's own
 // (platform/machine_folder.hpp); lumo.prn and lumodbg.prn are appended there.
 #include <cstring>
@@ -36,12 +37,6 @@ int main() {
     }
     if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
         std::cerr << "lumosim: " << lumo::folder_in_use_message() << '\n';
-        return 1;
-    }
-    if (!lumo::TerminalPlatform::mouse_available()) {
-        std::cerr << "lumosim: this terminal does not report the mouse, and the calculator is "
-                     "worked with the mouse alone; run it in a terminal with mouse support "
-                     "(xterm, tmux, a modern terminal emulator)\n";
         return 1;
     }
     lumo::Machine m;

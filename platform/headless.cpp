@@ -20,8 +20,9 @@ bool HeadlessPlatform::key_waiting() {
 }
 
 bool HeadlessPlatform::ask_for_input() {
-    std::size_t before = keys.size() + mouse_script.size();
-    return refill && refill() && keys.size() + mouse_script.size() > before;
+    auto waiting = [this] { return keys.size() + mouse_script.size() + mouse.presses_waiting(); };
+    std::size_t before = waiting();
+    return refill && refill() && waiting() > before;
 }
 
 std::string HeadlessPlatform::wait_key() {
@@ -32,7 +33,7 @@ std::string HeadlessPlatform::wait_key() {
 }
 
 void HeadlessPlatform::wait_for_input(int) {
-    if (!keys.empty() || !mouse_script.empty()) return;
+    if (!keys.empty() || !mouse_script.empty() || mouse.press_waiting()) return;
     if (!ask_for_input()) throw InputExhausted{"a key or a click"};
 }
 
@@ -44,13 +45,22 @@ void HeadlessPlatform::sleep(double seconds) {
     if (seconds > 0) clock += seconds;
 }
 
+bool HeadlessPlatform::press_coming() const {
+    if (!keys.empty() || mouse.press_waiting()) return true;
+    return !mouse_script.empty() && (mouse_script.front().buttons & ~mouse.held) != 0;
+}
+
+void HeadlessPlatform::sleep_until_press(double seconds) {
+    if (!press_coming()) sleep(seconds);
+}
+
 void HeadlessPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
     if (ax == 3 && !mouse_script.empty()) {
         MouseSample s = mouse_script.front();
         mouse_script.pop_front();
         mouse.move_to_cell(s.row, s.col);
-        mouse.held = s.buttons;
-        mouse.pressed = s.buttons;
+        if (int up = mouse.held & ~s.buttons) mouse.release(up);
+        if (int down = s.buttons & ~mouse.held) mouse.press(down);
     }
     mouse.call(ax, bx, cx, dx);
 }

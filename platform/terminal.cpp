@@ -28,6 +28,7 @@
 #include "platform/terminal_editor.hpp"
 #include "platform/terminal_frame.hpp"
 #include "platform/terminal_input.hpp"
+#include "platform/terminal_settle.hpp"
 #include "platform/terminal_signals.hpp"
 
 namespace lumo {
@@ -37,7 +38,13 @@ using Clock = std::chrono::steady_clock;
 
 // ncurses asks only for press and release reports; any-motion tracking is ours to switch.
 constexpr const char* motion_on = "\033[?1003h";
-constexpr const char* motion_off = "\033[?1003l";
+constexpr const char* motion_off = "\033[?1003l\033[?1002l";
+// Reports in the SGR form whatever the terminal description says, read by SgrMouseReader: in
+// the X10 form that ncurses reads, a terminal naming the last button in its motion reports
+// (rxvt-unicode) makes every move a press. A terminal that sends X10 all the same knows no
+// SGR: it is then asked for motion only while a button is held (drag_motion_on).
+constexpr const char* sgr_on = "\033[?1006h";
+constexpr const char* drag_motion_on = "\033[?1003l\033[?1002h";
 // 25 ms holds a mouse report that arrives in two pieces; a shorter delay splits it into a
 // stray ESC (which would stop a running program) and text.
 constexpr int escape_delay_ms = 25;
@@ -137,6 +144,7 @@ struct TerminalPlatform::Screen {
     SgrMouseReader reader{escape_delay_ms};
     int signals_seen = 0;
     bool mouse_ok = false;
+    bool x10_reports = false;  // the terminal answered in X10 form: no motion without a button
     std::string cursor_style;  // DECSCUSR-like "Ss" of the terminal description, if any
     int cursor_y = -1, cursor_x = -1;
 
@@ -184,7 +192,8 @@ void TerminalPlatform::Screen::start_mouse() {
     // ncurses' own mode switch must reach the terminal first: it would undo motion tracking.
     wnoutrefresh(stdscr);
     doupdate();
-    if (mouse_ok) write_all(out_fd, motion_on);
+    if (mouse_ok)
+        write_all(out_fd, std::string(sgr_on) + (x10_reports ? drag_motion_on : motion_on));
 }
 
 int TerminalPlatform::Screen::pair_for(std::uint8_t attr) {
@@ -260,7 +269,7 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     // that ncurses installs none of its own.
     install_terminal_signals(
         s.in_fd, s.out_fd,
-        "\033[?1003l\033[?1006l\033[?1000l\033[?1l\033>\033[0m\033[?25h\033[?1049l");
+        "\033[?1003l\033[?1002l\033[?1006l\033[?1000l\033[?1l\033>\033[0m\033[?25h\033[?1049l");
     s.signals_seen = terminal_signals_received();  // those of an earlier screen are old news
     s.scr = newterm(nullptr, stdout, stdin);
     if (s.scr == nullptr) {
@@ -311,7 +320,7 @@ void TerminalPlatform::close() {
     const bool one_screen = capability("rmcup").empty();
     const std::string clear_text = capability("clear");
     if (one_screen) flush(true);
-    if (s.mouse_ok) write_all(s.out_fd, motion_off);
+    if (!s.input_lost) settle_terminal_input(s.in_fd, s.out_fd);
     if (!s.cursor_style.empty()) write_all(s.out_fd, capability("Se"));
     delwin(s.input);
     endwin();
@@ -372,6 +381,7 @@ void TerminalPlatform::take_event(const TerminalEvent& e) {
     if (e.is_mouse) {
         apply_mouse_report(mouse, e.report, s.layout, e.y, e.x);
     } else if (e.code.function_key && e.code.code == KEY_MOUSE) {
+        if (!s.x10_reports) write_all(s.out_fd, drag_motion_on), s.x10_reports = true;
         MEVENT ev{};
         if (getmouse(&ev) == OK)
             apply_mouse_report(mouse, mouse_report(ev.bstate), s.layout, ev.y, ev.x);
@@ -505,19 +515,31 @@ void TerminalPlatform::wait_for_input(int max_ms) {
 }
 
 void TerminalPlatform::sleep(double seconds) {
+    pause_for(seconds, false);
+}
+
+void TerminalPlatform::sleep_until_press(double seconds) {
+    pause_for(seconds, true);
+}
+
+void TerminalPlatform::forget_presses(bool held_too) {
+    mouse.forget_presses(held_too);
+}
+
+void TerminalPlatform::pause_for(double seconds, bool until_press) {
     if (!is_open()) return;
     Screen& s = *screen_;
     flush(false);
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(std::max(seconds, 0.0)));
     while (is_open()) {
+        if (until_press && (mouse.press_waiting() || !s.keys.empty())) break;
         int left = ms_until(deadline);
         if (left == 0) break;
         pump(wait_slice_ms(left, s.pending, seconds_since(s.last_sent)));
         if (is_open()) flush(false);
     }
     if (is_open()) flush(false);
-    mouse.forget_finished_presses();
 }
 
 void TerminalPlatform::beep() {
@@ -548,7 +570,7 @@ void TerminalPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
 }
 
 void TerminalPlatform::leave_screen_mode() {
-    if (screen_->mouse_ok) write_all(screen_->out_fd, motion_off);
+    if (!screen_->input_lost) settle_terminal_input(screen_->in_fd, screen_->out_fd);
     endwin();
 }
 
@@ -557,10 +579,10 @@ void TerminalPlatform::enter_screen_mode() {
     screen_->resize();
     screen_->start_mouse();
     flush(true);
-    mouse.forget_finished_presses();
     // The terminal reported no mouse meanwhile: a button that came up then was never seen
     // coming up, and taken as still held it would give its key again on every pass.
     mouse.held = 0;
+    mouse.forget_presses(true);
     screen_->reader.forget_buttons();
 }
 

@@ -68,6 +68,8 @@ class TerminalPlatform : public Platform {
     void tone(double hz, double seconds) override;
     double time_of_day() override;
     void sleep(double seconds) override;
+    void sleep_until_press(double seconds) override;
+    void forget_presses(bool held_too) override;
     bool mouse_driver_installed() override;
     void mouse_interrupt(int& ax, int& bx, int& cx, int& dx) override;
     int run_command(const std::string& command_line) override;
@@ -77,6 +79,7 @@ class TerminalPlatform : public Platform {
     std::unique_ptr<Screen> screen_;
 
     void pump(int timeout_ms);
+    void pause_for(double seconds, bool until_press);
     void take_event(const TerminalEvent& e);
     void flush(bool now);
     void notice_signals();

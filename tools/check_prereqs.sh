@@ -5,10 +5,12 @@
 set -euo pipefail
 
 common="g++ cmake make pkg-config libncurses-dev python3"
+# lumosim in real terminal emulators on a private X display, pointed at by xdotool.
+x_terminals="xvfb xterm rxvt-unicode xdotool xfonts-base"
 case "${1:-test}" in
   run)   wanted="$common" ;;
-  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind" ;;
-  sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev" ;;
+  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind $x_terminals" ;;
+  sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev $x_terminals" ;;
   bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
   deb)   wanted="$common dpkg-dev" ;;

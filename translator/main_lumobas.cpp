@@ -45,7 +45,7 @@ void write_screen_rows(const lumo::Platform& p) {
     std::cout << std::flush;
 }
 
-bool run_on_terminal(std::string& too_long, const std::string& folder) {
+bool run_on_terminal(lumo::LumobasTrouble& trouble, const std::string& folder) {
     std::optional<lumo::TerminalPlatform> terminal;
     try {
         terminal.emplace();
@@ -56,7 +56,7 @@ bool run_on_terminal(std::string& too_long, const std::string& folder) {
     lumo::PlatformSink screen(*terminal);
     lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
     try {
-        end = lumo::run_lumobas(screen, &too_long, folder);
+        end = lumo::run_lumobas(screen, &trouble, folder);
     } catch (const Interrupted&) {
     }
     terminal->close();
@@ -67,11 +67,18 @@ bool run_on_terminal(std::string& too_long, const std::string& folder) {
 }  // namespace
 #endif
 
-// Said after the screen has gone, since the failure itself only beeps and clears it.
-static void name_file_too_long(const std::string& file) {
-    if (file.empty()) return;
-    std::cerr << "lumobas: " << file << " is longer than lumobas reads (" << lumo::max_text_lines
-              << " lines of " << lumo::max_text_line_bytes << " bytes): nothing was translated\n";
+// Said after the screen has gone, since a failure itself only beeps and clears it, and a
+// missing file shows no more than "File non trovato !".
+static void tell(const lumo::LumobasTrouble& trouble) {
+    for (const auto& [file, output] : trouble.missing)
+        std::cerr << "lumobas: " << file << " was not found: " << output << " was not written\n";
+    if (!trouble.too_long.empty())
+        std::cerr << "lumobas: " << trouble.too_long << " is longer than lumobas reads ("
+                  << lumo::max_text_lines << " lines of " << lumo::max_text_line_bytes
+                  << " bytes): nothing was translated\n";
+    if (!trouble.not_written.empty())
+        std::cerr << "lumobas: " << trouble.not_written << " cannot be written (" << trouble.reason
+                  << "): nothing was translated\n";
 }
 
 // The folder of lumo.tbl and the libraries: "" for the current one, or the user's machine
@@ -86,25 +93,33 @@ static std::optional<std::string> translator_folder() {
 }
 
 int main() {
-    // Once started, the exit status is 0 whatever happens; an unexpected failure is at least
-    // named. A reader of the screen lines that went away leaves the translation to finish
-    // unseen. A folder that holds some of the translator's files but not all is refused.
+    // On the screen lumobas ends with exit status 0 whatever happens; on plain lines an output
+    // that cannot be written, or an unexpected failure, ends it with 1. Either way what went
+    // wrong is named. A reader of the screen lines that went away leaves the translation to
+    // finish unseen, and a file-size limit fails the write like a full disk instead of
+    // killing the program halfway.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A folder that holds some of the translator's files but not all is refused before the
+    // screen (exit status 1).
     auto folder = translator_folder();
     if (!folder) return 1;
-    std::string too_long;
+    lumo::LumobasTrouble trouble;
+    bool plain_lines = false;
     try {
 #ifdef LUMOBAS_TERMINAL
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(too_long, *folder)) {
-            name_file_too_long(too_long);
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(trouble, *folder)) {
+            tell(trouble);
             return 0;
         }
 #endif
+        plain_lines = true;
         lumo::PlainSink screen(std::cin, std::cout);
-        lumo::run_lumobas(screen, &too_long, *folder);
-        name_file_too_long(too_long);
+        lumo::run_lumobas(screen, &trouble, *folder);
+        tell(trouble);
     } catch (const std::exception& e) {
         std::cerr << "lumobas: " << e.what() << '\n';
+        return plain_lines ? 1 : 0;
     }
-    return 0;
+    return trouble.not_written.empty() ? 0 : 1;
 }

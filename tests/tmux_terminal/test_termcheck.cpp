@@ -121,15 +121,15 @@ struct TerminalCase {
     const char* term;
     ColourMode mode;
     int colors, pairs;
-    bool sgr;  // mouse reports in the SGR encoding
 };
 
+// The SGR encoding is asked for on every kind of terminal, and tmux gives it to all.
 const TerminalCase terminal_cases[] = {
-    {"tmux-256color", ColourMode::indexed256, 256, 0x10000, false},
-    {"xterm-256color", ColourMode::changeable, 256, 0x10000, true},
-    {"screen", ColourMode::eight, 8, 64, false},
-    {"xterm", ColourMode::eight, 8, 64, true},
-    {"xterm-mono", ColourMode::monochrome, 0, 0, false},
+    {"tmux-256color", ColourMode::indexed256, 256, 0x10000},
+    {"xterm-256color", ColourMode::changeable, 256, 0x10000},
+    {"screen", ColourMode::eight, 8, 64},
+    {"xterm", ColourMode::eight, 8, 64},
+    {"xterm-mono", ColourMode::monochrome, 0, 0},
 };
 
 // What tmux holds for a cell drawn in attribute a on a terminal of that kind.
@@ -158,7 +158,7 @@ TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
         ASSERT_TRUE(session.start({termcheck}, dir, options));
         ASSERT_TRUE(session.wait_for_text("ready", patience))
             << read_text_file(dir + "/termcheck.log");
-        EXPECT_EQ(session.mouse_sgr(), t.sgr);
+        EXPECT_TRUE(session.mouse_sgr());
         Screen s = session.screen();
         for (int a = 0; a < 256; ++a) {
             int row = 3 + a / 16, col = 40 + 2 * (a % 16) + 1;
@@ -450,12 +450,12 @@ TEST_F(Termcheck, TextCursorShownWherePlacedAndHidden) {
         tmux.wait_until([&] { return tmux.pane_format("#{cursor_flag}") == "0"; }, patience));
 }
 
-TEST_F(Termcheck, PressAndReleaseInsideAPauseAreNotSeen) {
+TEST_F(Termcheck, PressAndReleaseInsideAPauseAreSeenAfterIt) {
     start();
     tmux.keys("s");
     tmux.click(9, 9);
     ASSERT_TRUE(wait_logged("mouse 9 9 0")) << log();
-    EXPECT_FALSE(logged("mouse 9 9 1")) << log();
+    EXPECT_TRUE(logged("mouse 9 9 1")) << log();
 }
 
 }  // namespace
