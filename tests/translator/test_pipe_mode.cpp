@@ -111,11 +111,7 @@ TEST_P(SpecialFiles, AreRefusedAtOnce) {
     }
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("File non trovato !"), std::string::npos) << run.out;
-    // A library not found is also said on standard error, since it leaves no output.
-    const std::string file_name = c.file;
-    const bool library = file_name.rfind("lumolib", 0) == 0;
-    EXPECT_EQ(run.err,
-              library ? "lumobas: " + file_name + " was not found: P.BAS was not written\n" : "");
+    EXPECT_EQ(run.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::ValuesIn(special_files),
