@@ -7,6 +7,7 @@
 // Needs LUMO_TEMPLATE_LIST, the list the build writes (one "path<TAB>source" line a file).
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -36,6 +37,29 @@ inline void make_machine_folder(const std::filesystem::path& folder) {
         ++copied;
     }
     if (copied == 0) throw std::runtime_error("the template list " LUMO_TEMPLATE_LIST " is empty");
+}
+
+// One machine folder made from the template for the whole test program, for tests that read
+// what ships (the example cards, their index); made at the first call, removed at the end.
+inline const std::filesystem::path& template_machine_folder() {
+    struct Folder {
+        std::filesystem::path root, machine;
+        Folder() {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "lumo_template_XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                throw std::runtime_error("cannot make a temporary folder from " + pattern);
+            root = pattern;
+            machine = root / "machine";
+            make_machine_folder(machine);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.machine;
 }
 
 }  // namespace lumo::testing
