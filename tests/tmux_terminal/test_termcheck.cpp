@@ -156,8 +156,7 @@ TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
         TmuxOptions options;
         options.term = t.term;
         ASSERT_TRUE(session.start({termcheck}, dir, options));
-        ASSERT_TRUE(session.wait_for_text("ready", patience))
-            << read_text_file(dir + "/termcheck.log");
+        ASSERT_TRUE(wait_drawn(session)) << read_text_file(dir + "/termcheck.log");
         EXPECT_TRUE(session.mouse_sgr());
         Screen s = session.screen();
         for (int a = 0; a < 256; ++a) {
