@@ -90,7 +90,18 @@ TEST_F(Installed, TreeHoldsTheProgramsTheDefaultTemplateAndTheManuals) {
                           "share/lumo/schermi/lumomem.bld", "share/man/man1/lumosim.1.gz",
                           "share/man/man1/lumokeys.1.gz", "share/man/man1/lumobas.1.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix() / f)) << f;
-    // Whatever a run left in the build tree's machine folder stays out of an install.
+    // Every file of the template, as it ships (the example cards among them)...
+    std::ifstream list(LUMO_TEMPLATE_LIST);
+    int listed = 0;
+    for (std::string line; std::getline(list, line); ++listed) {
+        std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_EQ(file_bytes(prefix() / "share/lumo" / line.substr(0, tab)),
+                  file_bytes(line.substr(tab + 1)))
+            << line;
+    }
+    EXPECT_GT(listed, 0);
+    // ...and nothing a run left in the build tree's machine folder.
     EXPECT_EQ(file_bytes(prefix() / "share/lumo/lumo.inf"), crlf({" 2 ", "OFF", "OFF", "UNLOCK"}));
     EXPECT_TRUE(fs::is_directory(prefix() / "share/lumo/schede"));
     EXPECT_FALSE(fs::exists(prefix() / "share/lumo/lumo.prn"));
