@@ -38,6 +38,8 @@ void card_operation(Machine& m) {
             throw;
         }
     });
+    // Clicks made on the dialog were aimed at it, not at the machine's keys under it.
+    m.pf->forget_presses(true);
 }
 
 int ask_card_number(Machine& m, const std::string& title) {

@@ -61,7 +61,7 @@ bool card_folder_exists() {
     if (error == ENOENT && !card_folder_exists())
         raise_machine_fault("card " + name + " " + what + ": the folder " + card_folder +
                             " is missing");
-    raise_machine_fault("card " + name + " " + what + ": " + std::strerror(error));
+    raise_machine_fault("card " + name + " " + what + ": " + file_error_text(error));
 }
 
 }  // namespace
@@ -81,11 +81,13 @@ void write_card(Machine& m, int number) {
 
 bool read_card(Machine& m, int number) {
     std::string name = card_file_name(number);
-    std::FILE* f = std::fopen(name.c_str(), "rb");
+    std::FILE* f = open_for_reading(name);
     if (!f) {
         int error = errno;
         if (error == ENOENT && card_folder_exists()) return false;
-        card_fault(name, "cannot be opened", error);
+        // A folder, a FIFO or a device in the card's place holds no card to read.
+        bool no_file = error == EISDIR || error == not_a_regular_file;
+        card_fault(name, no_file ? "cannot be read" : "cannot be opened", error);
     }
     std::string text;
     bool read = bounded_card_text(f, text);

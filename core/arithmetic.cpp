@@ -19,14 +19,31 @@ std::string whole_number_text(int n) {
     return (n < 0 ? "" : " ") + std::to_string(n);
 }
 
-// Collects the key, stores the step while recording, loads M from the lettered register.
-// False when the instruction was stored instead of executed.
-bool begin_arithmetic(Machine& m, const std::string& key) {
+void refuse(Machine& m, int code) {
+    set_error_light(m, true);
+    m.error_code = code;
+}
+
+// "%" stands in A for a result too wide for the layout: it is no number, and the text
+// arithmetic would make more such texts of it ("%00.000000"), so it is refused as an operand.
+bool is_overflow_marker(const std::string& value) {
+    return value == "%";
+}
+
+// Collects the key, stores the step while recording, loads M from the lettered register,
+// refuses an overflow marker among the operands (M, and A unless `m_alone`). False when the
+// instruction was stored instead of executed, or refused.
+bool begin_arithmetic(Machine& m, const std::string& key, bool m_alone = false) {
     if (!collect_key(m, key)) return false;
     const std::string& instruction = m.instruction_buffer;
     if (instruction.size() > 1 && instruction[0] != '/') {
         // Assigned in place (M itself may be the source): M keeps its storage.
         if (std::string* source = selected_register(m, instruction)) m.reg[reg_m] = *source;
+    }
+    if (is_overflow_marker(m.reg[reg_m]) || (!m_alone && is_overflow_marker(m.reg[reg_a]))) {
+        refuse(m, 1);
+        complete_instruction(m);
+        return false;
     }
     return true;
 }
@@ -56,11 +73,6 @@ void add_or_subtract(Machine& m, const std::string& key, bool subtract) {
     cut_into(m, result, m.reg[reg_a]);
     add_operation_time(m.run_timer, subtract ? 2 : 1, result, m.decimal_setting);
     complete_instruction(m);
-}
-
-void refuse(Machine& m, int code) {
-    set_error_light(m, true);
-    m.error_code = code;
 }
 
 }  // namespace
@@ -119,7 +131,7 @@ void op_divide(Machine& m, const std::string& key) {
 }
 
 void op_square_root(Machine& m, const std::string& key) {
-    if (!begin_arithmetic(m, key)) return;
+    if (!begin_arithmetic(m, key, true)) return;
     std::string zero = "0";
     if (dec_less(m.reg[reg_m], zero)) {
         refuse(m, 3);

@@ -177,7 +177,8 @@ void dispatch_key(Machine& m, const std::string& key) {
     } else {
         m.pf->beep();  // the unknown-key signal
     }
-    if (!m.ended && !m.running) pause(m, end_of_key_pause);
+    // A new click or key ends the pause at once; a button held down waits it out.
+    if (!m.ended && !m.running) pause_until_press(m, end_of_key_pause);
 }
 
 void total_reset(Machine& m) {

@@ -1,5 +1,6 @@
 // lumokeys: the calculator worked from a script with the headless back end and its fake
 // clock, ending with the machine state as one JSON line.
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -43,6 +44,10 @@ class KeyDriver {
 
     // Why lumo.inf could not be saved at a shutdown, or 0.
     int settings_errno() const { return m_.ended ? m_.settings_errno : 0; }
+    // Why a state line could not be written to `out`, or 0.
+    int output_errno() const { return output_errno_; }
+    // What start-up could not open of the print files.
+    const std::vector<std::string>& print_file_notes() const { return m_.print_file_notes; }
 
   private:
     // A dialog waits on an empty buffer: only keyboard and mouse items can feed it. A
@@ -141,7 +146,9 @@ class KeyDriver {
 
     void print_state() {
         draw_owed_run_fields(m_);  // the screen as lumosim would show it now
+        errno = 0;
         out_ << machine_state_json(m_, pf_.beeps) << '\n' << std::flush;
+        if (!out_ && output_errno_ == 0) output_errno_ = errno ? errno : EIO;
     }
 
     KeyScript& script_;
@@ -149,6 +156,7 @@ class KeyDriver {
     HeadlessPlatform pf_;
     Machine m_;
     long long step_limit_ = default_step_limit;
+    int output_errno_ = 0;
 };
 
 }  // namespace
@@ -177,9 +185,16 @@ int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
             << '\n';
         return 3;
     }
+    for (const std::string& note : driver.print_file_notes()) err << "lumokeys: " << note << '\n';
     if (int e = driver.settings_errno())
         err << "lumokeys: the settings could not be saved to lumo.inf: " << std::strerror(e)
             << '\n';
+    // The state asked for is what lumokeys is run for: lost, the run has failed.
+    if (int e = driver.output_errno()) {
+        err << "lumokeys: the machine state could not be written to standard output: "
+            << std::strerror(e) << '\n';
+        return 4;
+    }
     return 0;
 }
 

@@ -1,9 +1,12 @@
 // The script language of lumokeys, and the driver that works the calculator from it.
 //
 //   +5x{sp}      key characters (glyphs of code page 437: ♦ ↨ ↑ ↓ £ ⌡ ÷ √), blank, empty
-//   {click 3 40} a left click through the mouse layer and the screen map; {rclick} right button
 //   {pc 12}      characters into the PC keyboard buffer; {enter} {esc} {bs} {left} {right}
-//                {up} {down} {ins} {del} {end} {home} the named keys
+//                {up} {down} {ins} {del} {end} {home} the named keys. They wait there for
+//                what reads the keyboard next: a dialog, a run (ESC), or an idle pass of a
+//                {click}, which takes a key through the PC key table when it finds no press
+//   {click 3 40} one press (and its release) through the mouse layer and the screen map;
+//                {rclick} the right button
 //   {limit 500}  the most steps entered in one run; {state} the state JSON line now
 //
 // White space outside braces separates nothing and is skipped.
@@ -51,8 +54,9 @@ class KeyScript {
 std::string machine_state_json(const Machine& m, int beeps);
 
 // Runs lumokeys in the current folder: the script from `in`, state lines to `out`, messages
-// to `err`. Returns the exit status: 0 done, 1 start-up failed, 2 unreadable script, 3 a
-// dialog waited for input the script does not give.
+// to `err`. Returns the exit status: 0 done, 1 start-up failed (the program also gives 1 when
+// another calculator holds the folder), 2 unreadable script, 3 a
+// dialog waited for input the script does not give, 4 a state line could not be written.
 int run_key_script(std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace lumo

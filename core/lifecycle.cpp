@@ -1,11 +1,12 @@
 // Start-up in its fixed order, and the two ways the program ends.
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
+#include "platform/machine_folder.hpp"
 #include "platform/platform.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
@@ -16,16 +17,6 @@ namespace {
 
 const std::string map_file = "lumo.asc";
 const std::string picture_file = "schermi/lumo.bld";
-
-// The machine cannot be shown without its map and picture: say so before touching anything.
-void require_readable(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (in && in.peek() != std::ifstream::traits_type::eof()) return;
-    std::error_code ec;
-    std::string folder = std::filesystem::current_path(ec).string();
-    throw std::runtime_error("cannot read " + file + " in the folder " + folder +
-                             (in ? " (the file is empty)" : " (missing or unreadable)"));
-}
 
 void wire_decimal_hooks(Machine& m) {
     Machine* machine = &m;
@@ -50,9 +41,12 @@ void clear_machine(Machine& m) {
 
 }  // namespace
 
+// The machine cannot be shown without its map and picture: say so before touching anything.
 void check_machine_files() {
-    require_readable(map_file);
-    require_readable(picture_file);
+    std::error_code ec;
+    std::string problem =
+        unreadable_machine_file(std::filesystem::current_path(ec), calculator_files.needed);
+    if (!problem.empty()) throw std::runtime_error(problem);
 }
 
 void start_up(Machine& m, Platform& pf) {
@@ -64,7 +58,9 @@ void start_up(Machine& m, Platform& pf) {
     pf.before_frame = [machine] { draw_owed_run_fields(*machine); };
     dec_setup();
     wire_decimal_hooks(m);
-    open_print_files(m);
+    // Told once: one beep now, and a note each when the program ends.
+    m.print_file_notes.clear();
+    if (!open_print_files(m, &m.print_file_notes)) pf.beep();
     read_settings(m);
     recompute_capacity(m);
     read_screen_map(m, map_file);
@@ -81,6 +77,8 @@ void start_up(Machine& m, Platform& pf) {
     clear_machine(m);
     mouse_show(m);
     set_ready_light(m, true);
+    // Said once: the keyboard works every key, so the machine runs without a mouse.
+    if (!m.mouse_present) show_mouse_missing(m);
 }
 
 bool shut_down(Machine& m, ShutdownWay way) {

@@ -1,9 +1,11 @@
 // The main loop: a running program feeds its step characters to the dispatcher; an idle
-// machine turns left clicks into key characters. Faults abandon the key, never the program.
+// machine turns left clicks and PC keys into key characters. Faults abandon the key, never
+// the program.
 #include <array>
 #include <stdexcept>
 
 #include "core/core.hpp"
+#include "core/pc_keys.hpp"
 #include "platform/fault.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
@@ -75,17 +77,40 @@ void running_pass(Machine& m) {
     }
 }
 
+// One input of the idle machine, in the order given: the oldest mouse press waiting (or a
+// button held down, which repeats its key), else the next PC key, through the keyboard table.
 void idle_pass(Machine& m) {
     set_ready_light(m, true);
-    m.pf->wait_for_input(idle_wait_ms);
-    m.pf->forget_typed_keys();
+    // Right after a key the next input is looked for at once: a held button repeats every
+    // end-of-key pause, and a click that cut the pause short is taken without a wait.
+    if (!m.idle_key_taken) m.pf->wait_for_input(idle_wait_ms);
+    m.idle_key_taken = false;
     MouseStatus status = mouse_status(m);
     if (status.right) {
         shut_down(m, ShutdownWay::right_button);
-    } else if (status.left) {
-        dispatch_key(m, key_at(m, status.row, status.col));
-        m.pf->present(true);
+        return;
     }
+    std::string key;
+    if (status.left) {
+        key = key_at(m, status.row, status.col);
+    } else {
+        std::string typed = m.pf->read_key();
+        if (typed.empty()) return;
+        key = machine_key_for_pc_key(typed);
+    }
+    m.idle_key_taken = true;
+    dispatch_key(m, key);
+    m.pf->present(true);
+}
+
+// A run has stopped: its files are flushed, and what was clicked or typed while it ran is
+// dropped, since only ESC counted then.
+void run_stopped(Machine& m) {
+    // The screen of a stopped run shows what its last pass showed.
+    draw_owed_run_fields(m);
+    flush_print_files(m);
+    m.pf->forget_presses(true);
+    m.pf->forget_typed_keys();
 }
 
 }  // namespace
@@ -97,7 +122,7 @@ void with_fault_recovery(Machine& m, const std::function<void()>& action) {
 void dispatch_key_recovering(Machine& m, const std::string& key) {
     bool was_running = m.running;
     recovering(m, [&] { dispatch_key(m, key); });
-    if (was_running && !m.running) flush_print_files(m);
+    if (was_running && !m.running) run_stopped(m);
 }
 
 void main_loop_pass(Machine& m) {
@@ -112,11 +137,7 @@ void main_loop_pass(Machine& m) {
             idle_pass(m);
     });
     if (!m.running) program_memory_changed(m);
-    if (was_running && !m.running) {
-        // The screen of a stopped run shows what its last pass showed.
-        draw_owed_run_fields(m);
-        flush_print_files(m);
-    }
+    if (was_running && !m.running) run_stopped(m);
     if (!m.ended) m.pf->present(false);
 }
 

@@ -1,5 +1,6 @@
 #include "core/machine.hpp"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "decimal/decimal.hpp"
 #include "platform/fault.hpp"
+#include "platform/files.hpp"
 
 namespace lumo {
 
@@ -64,9 +66,15 @@ namespace {
 constexpr std::size_t trace_buffer_bytes = 256 * 1024;
 constexpr std::size_t print_buffer_bytes = 64 * 1024;
 
-std::FILE* open_appending(const char* name, char*& buffer, std::size_t size) {
-    std::FILE* f = std::fopen(name, "ab");
-    if (!f) return nullptr;
+std::FILE* open_appending(const char* name, char*& buffer, std::size_t size, const char* lost,
+                          std::vector<std::string>* notes) {
+    std::FILE* f = open_for_appending(name);
+    if (!f) {
+        if (notes)
+            notes->push_back(std::string(name) + " could not be opened at start-up (" +
+                             file_error_text(errno) + "): " + lost);
+        return nullptr;
+    }
     if (!buffer) buffer = static_cast<char*>(std::malloc(size));
     if (buffer) std::setvbuf(f, buffer, _IOFBF, size);
     return f;
@@ -82,11 +90,13 @@ void close_appending(std::FILE*& f, char*& buffer) {
 
 }  // namespace
 
-bool open_print_files(Machine& m) {
+bool open_print_files(Machine& m, std::vector<std::string>* notes) {
     if (!m.print_file)
-        m.print_file = open_appending("lumo.prn", m.print_buffer, print_buffer_bytes);
+        m.print_file = open_appending("lumo.prn", m.print_buffer, print_buffer_bytes,
+                                      "the tape was shown on the screen only", notes);
     if (!m.trace_file)
-        m.trace_file = open_appending("lumodbg.prn", m.trace_buffer, trace_buffer_bytes);
+        m.trace_file = open_appending("lumodbg.prn", m.trace_buffer, trace_buffer_bytes,
+                                      "the steps run were not traced", notes);
     return m.print_file && m.trace_file;
 }
 

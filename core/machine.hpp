@@ -103,6 +103,8 @@ struct Machine {
     std::array<DigitSlot, 12> digit_slots{};  // slots 1 to 11 (index 0 unused)
 
     bool mouse_presence_settled = false, mouse_present = false;
+    // The last idle pass handled a key: the next one looks for input without waiting.
+    bool idle_key_taken = false;
     // The image of the last save_screen, kept until restore_screen in case lumo.$$$ is lost.
     std::string saved_screen;
 
@@ -110,6 +112,8 @@ struct Machine {
     std::FILE* trace_file = nullptr;  // lumodbg.prn, appended
     bool ended = false;               // shut down: the main loop returns
     int settings_errno = 0;           // why lumo.inf could not be written at shutdown, or 0
+    // What start-up could not open of lumo.prn and lumodbg.prn, one line each, told at the end.
+    std::vector<std::string> print_file_notes;
 
     TraceState trace;
     // Large stdio buffers of the two files, owned while a file is open (open_print_files and
@@ -154,7 +158,9 @@ inline void derive_switches(Machine& m) {
 
 // lumo.prn and lumodbg.prn in the current folder, opened for appending; false when either
 // could not be opened (that file pointer stays null and the tape only shows on the screen).
-bool open_print_files(Machine& m);
+// A symbolic link there is refused, never followed, and so is anything but a regular file.
+// `notes`, when given, receives a line for each file that could not be opened.
+bool open_print_files(Machine& m, std::vector<std::string>* notes = nullptr);
 void close_print_files(Machine& m);
 // Program memory changed (a step written or cleared, a card read): reference points are
 // looked for again.

@@ -1,9 +1,14 @@
-// lumosim: the calculator in the terminal, worked with the mouse. Runs in the machine folder
-// (lumo.inf, lumo.asc, schermi/, schede/); lumo.prn and lumodbg.prn are appended there.
+// lumosim: the calculator in the terminal, worked with the mouse and the PC keyboard (the
+// keyboard alone where the terminal reports no mouse). Runs in the machine folder
+// (lumo.inf, lumo.asc, schermi/, schede/), the current one or the user's own
+// (platform/machine_folder.hpp); lumo.prn and lumodbg.prn are appended there.
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "core/core.hpp"
+#include "platform/folder_lock.hpp"
+#include "platform/machine_folder.hpp"
 #include "platform/terminal.hpp"
 
 namespace {
@@ -14,7 +19,9 @@ struct StopSignal {
     int signal;
 };
 
-void report_settings(const lumo::Machine& m) {
+// Said once the terminal is the shell's again: what was not written, and why.
+void report_files(const lumo::Machine& m) {
+    for (const std::string& note : m.print_file_notes) std::cerr << "lumosim: " << note << '\n';
     if (m.settings_errno != 0)
         std::cerr << "lumosim: the settings could not be saved to lumo.inf: "
                   << std::strerror(m.settings_errno) << '\n';
@@ -23,16 +30,13 @@ void report_settings(const lumo::Machine& m) {
 }  // namespace
 
 int main() {
-    try {
-        lumo::check_machine_files();
-    } catch (const std::exception& e) {
-        std::cerr << "lumosim: " << e.what() << '\n';
+    if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
+    if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
+        std::cerr << "lumosim: " << unknown << '\n';
         return 1;
     }
-    if (!lumo::TerminalPlatform::mouse_available()) {
-        std::cerr << "lumosim: this terminal does not report the mouse, and the calculator is "
-                     "worked with the mouse alone; run it in a terminal with mouse support "
-                     "(xterm, tmux, a modern terminal emulator)\n";
+    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+        std::cerr << "lumosim: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
     lumo::Machine m;
@@ -55,6 +59,6 @@ int main() {
         std::cerr << "lumosim: " << e.what() << '\n';
         return 1;
     }
-    report_settings(m);
+    report_files(m);
     return 0;
 }

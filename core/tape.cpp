@@ -47,7 +47,8 @@ std::string place_left(const std::string& text) {
 
 std::string with_instruction(const std::string& field, const std::string& instruction) {
     std::size_t gap = instruction.size() < 4 ? 4 - instruction.size() : 0;
-    std::string line;  // made once: a run prints with it on every "♦"
+    // Sized once, so that building the line allocates at most once.
+    std::string line;
     line.reserve(field.size() + gap + instruction.size());
     line.append(field).append(gap, ' ').append(instruction);
     return line;

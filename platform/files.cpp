@@ -1,13 +1,117 @@
 #include "platform/files.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace lumo {
+
+namespace {
+
+enum class Links { follow, refuse };
+
+bool refuse(int error) {
+    errno = error;
+    return false;
+}
+
+// Whether the file is one to open: a regular file. Anything else is refused before it is
+// opened, since opening a FIFO waits for a writer and opening a device may do something.
+bool is_regular(const struct stat& st) {
+    return S_ISREG(st.st_mode) || refuse(S_ISDIR(st.st_mode) ? EISDIR : not_a_regular_file);
+}
+
+// Opens a regular file with `flags`, never waiting: looked at first, opened without blocking,
+// and looked at again through the descriptor, in case it was swapped for something else in
+// between. -1 with errno set when refused or not opened.
+int open_regular(const std::string& path, int flags, Links links) {
+    struct stat st {};
+    int looked = links == Links::follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (looked == 0) {
+        if (links == Links::refuse && S_ISLNK(st.st_mode)) {
+            errno = ELOOP;
+            return -1;
+        }
+        if (!is_regular(st)) return -1;
+    } else if (errno != ENOENT || !(flags & O_CREAT)) {
+        return -1;
+    }
+    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (links == Links::refuse) flags |= O_NOFOLLOW;
+    int fd;
+    do fd = ::open(path.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !is_regular(st)) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* stream_of(int fd, const char* mode) {
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, mode);
+    if (!f) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+    }
+    return f;
+}
+
+// The mode a replacing file takes: the permission bits of the regular file it replaces, or
+// those of a new file.
+void take_mode_of(int fd, const std::string& path) {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // The group goes first: changing it may clear bits the mode then puts back. A group
+        // the user does not belong to cannot be given, and the file takes the user's own.
+        if (old.st_uid == ::geteuid() && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+            errno = 0;
+        ::fchmod(fd, old.st_mode & 0777);
+        return;
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+}  // namespace
+
+std::string file_error_text(int error) {
+    if (error == not_a_regular_file) return "not a regular file";
+    if (error == ELOOP) return "a symbolic link";
+    if (error == EISDIR) return "a folder";
+    return std::strerror(error);
+}
+
+std::FILE* open_for_reading(const std::string& path) {
+    return stream_of(open_regular(path, O_RDONLY, Links::follow), "rb");
+}
+
+std::FILE* open_for_appending(const std::string& path) {
+    return stream_of(open_regular(path, O_WRONLY | O_APPEND | O_CREAT, Links::refuse), "ab");
+}
+
+bool empty_file(const std::string& path) {
+    int fd = open_regular(path, O_WRONLY, Links::refuse);
+    if (fd < 0) return false;
+    bool ok = ::ftruncate(fd, 0) == 0;
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
 
 bool write_all(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -26,13 +130,9 @@ bool replace_file(const std::string& path, const std::string& bytes, bool durabl
     if (fd < 0) return false;
     bool ok = write_all(fd, bytes) && (!durable || ::fsync(fd) == 0);
     int saved = errno;
+    // mkstemp makes the file private; a card or lumo.inf keeps the mode it had.
+    if (ok) take_mode_of(fd, path);
     if (::close(fd) != 0 && ok) ok = false, saved = errno;
-    // mkstemp makes the file private; a card or lumo.inf is an ordinary file.
-    if (ok) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temp.c_str(), 0666 & ~mask);
-    }
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, saved = errno;
     if (!ok) {
         std::remove(temp.c_str());

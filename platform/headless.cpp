@@ -27,11 +27,12 @@ bool HeadlessPlatform::key_waiting() {
 }
 
 bool HeadlessPlatform::ask_for_input(bool click) {
-    std::size_t before = keys.size() + mouse_script.size();
+    auto waiting = [this] { return keys.size() + mouse_script.size() + mouse.presses_waiting(); };
+    std::size_t before = waiting();
     click_awaited = click;
     bool given = refill && refill();
     click_awaited = false;
-    return given && keys.size() + mouse_script.size() > before;
+    return given && waiting() > before;
 }
 
 std::string HeadlessPlatform::wait_key() {
@@ -42,7 +43,7 @@ std::string HeadlessPlatform::wait_key() {
 }
 
 void HeadlessPlatform::wait_for_input(int) {
-    if (!keys.empty() || !mouse_script.empty()) return;
+    if (!keys.empty() || !mouse_script.empty() || mouse.press_waiting()) return;
     if (!ask_for_input(true)) throw InputExhausted{"a key or a click"};
 }
 
@@ -54,13 +55,22 @@ void HeadlessPlatform::sleep(double seconds) {
     if (seconds > 0) clock += seconds;
 }
 
+bool HeadlessPlatform::press_coming() const {
+    if (!keys.empty() || mouse.press_waiting()) return true;
+    return !mouse_script.empty() && (mouse_script.front().buttons & ~mouse.held) != 0;
+}
+
+void HeadlessPlatform::sleep_until_press(double seconds) {
+    if (!press_coming()) sleep(seconds);
+}
+
 void HeadlessPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
     if (ax == 3 && !mouse_script.empty()) {
         MouseSample s = mouse_script.front();
         mouse_script.pop_front();
         mouse.move_to_cell(s.row, s.col);
-        mouse.held = s.buttons;
-        mouse.pressed = s.buttons;
+        if (int up = mouse.held & ~s.buttons) mouse.release(up);
+        if (int down = s.buttons & ~mouse.held) mouse.press(down);
     }
     mouse.call(ax, bx, cx, dx);
 }

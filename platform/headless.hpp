@@ -1,6 +1,11 @@
 // The headless back end: screen memory that tests read, a scripted keyboard and mouse,
 // counted beeps, recorded commands and a fake clock that passes every pause at once.
 //
+// Each mouse status call takes the next sample of mouse_script, if any, as the state of the
+// buttons at that moment: a button down in it that was up is a press given to the mouse
+// driver, one up that was down a release. A test may also give the driver presses of its own
+// (mouse.move_to_cell, mouse.press, mouse.release), as a terminal delivers a burst of clicks.
+//
 // When a loop waits for input and none is queued, the back end asks `refill` for more (the
 // script of lumokeys feeds it); when refill gives nothing, the wait throws InputExhausted,
 // which is no std::exception and so passes through the fault recovery to the driver.
@@ -61,12 +66,16 @@ class HeadlessPlatform : public Platform {
     void tone(double, double) override { ++beeps; }
     double time_of_day() override;
     void sleep(double seconds) override;
+    // Costs no time when a key, a press or a sample that presses a button is already there.
+    void sleep_until_press(double seconds) override;
+    void forget_presses(bool held_too) override { mouse.forget_presses(held_too); }
     bool mouse_driver_installed() override { return driver_installed; }
     void mouse_interrupt(int& ax, int& bx, int& cx, int& dx) override;
     int run_command(const std::string& command_line) override;
 
   private:
     bool ask_for_input(bool click);
+    bool press_coming() const;
 };
 
 }  // namespace lumo

@@ -4,6 +4,19 @@
 
 namespace lumo {
 
+void MouseDriver::press(int buttons) {
+    held |= buttons;
+    ignored &= ~buttons;
+    if (queued_ == queue_.size()) return;
+    queue_[(first_ + queued_) % queue_.size()] = {buttons, x, y};
+    ++queued_;
+}
+
+void MouseDriver::release(int buttons) {
+    held &= ~buttons;
+    ignored &= ~buttons;
+}
+
 void MouseDriver::move_to_cell(int row, int col) {
     x = (std::clamp(col, 1, 80) - 1) * 8;
     y = (std::clamp(row, 1, 25) - 1) * 8;
@@ -11,9 +24,10 @@ void MouseDriver::move_to_cell(int row, int col) {
 
 void MouseDriver::call(int& ax, int& bx, int& cx, int& dx) {
     switch (ax) {
-        case 0:  // reset: installed, two buttons, cursor hidden in the middle
+        case 0:  // reset: installed, two buttons, cursor hidden in the middle, nothing waiting
             ax = -1, bx = 2;
-            x = 320, y = 96, cursor_counter = -1, pressed = 0;
+            x = 320, y = 96, cursor_counter = -1;
+            queued_ = 0;
             break;
         case 1:
             if (cursor_counter < 0) ++cursor_counter;
@@ -22,10 +36,16 @@ void MouseDriver::call(int& ax, int& bx, int& cx, int& dx) {
             --cursor_counter;
             break;
         case 3:
-            // A press is reported once; a button still down is reported by held. Keeping it
-            // in pressed would report it again after its release.
-            bx = held | pressed, cx = x, dx = y;
-            pressed = 0;
+            if (queued_ > 0) {
+                // Where and what the press was, even if the pointer has moved or the button
+                // come up since.
+                const MousePress& p = queue_[first_];
+                bx = p.buttons, cx = p.x, dx = p.y;
+                first_ = (first_ + 1) % queue_.size();
+                --queued_;
+            } else {
+                bx = held & ~ignored, cx = x, dx = y;
+            }
             break;
         case 4:
             x = std::clamp(cx, 0, 639), y = std::clamp(dx, 0, 199);

@@ -21,7 +21,6 @@ inline constexpr int screen_cols = 80;
 inline constexpr int screen_bytes = screen_rows * screen_cols * 2;
 
 // Scan codes of the two-byte keys: read_key gives "\0" followed by the code.
-inline constexpr int scan_home = 71;
 inline constexpr int scan_up = 72;
 inline constexpr int scan_down = 80;
 inline constexpr int scan_left = 75;
@@ -29,6 +28,17 @@ inline constexpr int scan_right = 77;
 inline constexpr int scan_end = 79;
 inline constexpr int scan_ins = 82;
 inline constexpr int scan_del = 83;
+inline constexpr int scan_home = 71;
+inline constexpr int scan_page_up = 73;
+inline constexpr int scan_page_down = 81;
+inline constexpr int scan_f1 = 59;  // F1 to F10 are 59 to 68
+inline constexpr int scan_f11 = 133;
+inline constexpr int scan_f12 = 134;
+
+// The scan code of function key n, 1 to 12.
+constexpr int scan_of_function_key(int n) {
+    return n <= 10 ? scan_f1 + n - 1 : scan_f11 + n - 11;
+}
 
 inline std::string two_byte_key(int scan) {
     return std::string(1, '\0') + static_cast<char>(scan);
@@ -82,9 +92,8 @@ class Platform {
     // Waits at most max_ms for input to arrive; loops that poll call it so that waiting
     // costs no processor time.
     virtual void wait_for_input(int max_ms) = 0;
-    // Drops the keys typed while the machine waits for a click and nothing reads the PC
-    // keyboard, so that a stray key does not close the next memory or help screen at once.
-    // A scripted keyboard keeps its keys: they are meant for what comes next.
+    // Drops the keys typed while a program ran, when only ESC counted. A scripted keyboard
+    // keeps its keys: they are meant for what comes next.
     virtual void forget_typed_keys() {}
 
     virtual void beep() = 0;
@@ -93,8 +102,16 @@ class Platform {
     // Time of day in seconds since midnight.
     virtual double time_of_day() = 0;
     // Waits the given seconds (the pause of the screen layer), keeping the screen shown.
-    // Mouse presses that begin and end inside the wait are not seen afterwards.
+    // Mouse presses made meanwhile wait in the mouse driver's queue.
     virtual void sleep(double seconds) = 0;
+    // The end-of-key pause: waits as sleep does, but ends at once when a mouse button is
+    // pressed or a PC key typed, or one is already waiting, so that the next key is not held
+    // back. The press or key stays for what comes next.
+    virtual void sleep_until_press(double seconds) = 0;
+    // Drops the mouse presses waiting (MouseDriver::forget_presses), and with held_too takes
+    // the buttons held now as up until they are released: clicks made while a program ran,
+    // or aimed at a screen that has closed, are not given to the machine.
+    virtual void forget_presses(bool held_too) = 0;
 
     // Mouse driver: whether one is installed (the interrupt-vector test), and the call with
     // AX, BX, CX, DX passed in and given back. Positions are in points, 8 per cell.

@@ -6,6 +6,7 @@
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "platform/terminal_editor.hpp"
 #include "platform/terminal_frame.hpp"
 #include "platform/terminal_input.hpp"
+#include "platform/terminal_settle.hpp"
 #include "platform/terminal_signals.hpp"
 
 namespace lumo {
@@ -36,7 +38,13 @@ using Clock = std::chrono::steady_clock;
 
 // ncurses asks only for press and release reports; any-motion tracking is ours to switch.
 constexpr const char* motion_on = "\033[?1003h";
-constexpr const char* motion_off = "\033[?1003l";
+constexpr const char* motion_off = "\033[?1003l\033[?1002l";
+// Reports in the SGR form whatever the terminal description says, read by SgrMouseReader: in
+// the X10 form that ncurses reads, a terminal naming the last button in its motion reports
+// (rxvt-unicode) makes every move a press. A terminal that sends X10 all the same knows no
+// SGR: it is then asked for motion only while a button is held (drag_motion_on).
+constexpr const char* sgr_on = "\033[?1006h";
+constexpr const char* drag_motion_on = "\033[?1003l\033[?1002h";
 // 25 ms holds a mouse report that arrives in two pieces; a shorter delay splits it into a
 // stray ESC (which would stop a running program) and text.
 constexpr int escape_delay_ms = 25;
@@ -76,6 +84,18 @@ void use_utf8_ctype() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// Ctrl-S and Ctrl-Q are keys, not flow control that would freeze the screen until Ctrl-Q, and
+// Ctrl-\ is a key, not a quit signal that could end the machine by a slip of the hand. The
+// modes become curses' program modes, which it puts back after the editor or a suspension;
+// the shell's own come back with endwin and after a crash.
+void keep_control_keys(int fd) {
+    termios modes{};
+    if (tcgetattr(fd, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    if (tcsetattr(fd, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 // Milliseconds left until a deadline, rounded up: a wait cut short by rounding down would spin
 // through its last fraction of a millisecond.
 int ms_until(Clock::time_point deadline) {
@@ -91,6 +111,12 @@ double seconds_since(Clock::time_point t) {
 long ms_of(Clock::time_point t) {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+}
+
+bool screen_is_blank(const std::array<std::uint8_t, screen_bytes>& video) {
+    for (std::size_t i = 0; i < video.size(); i += 2)
+        if (video[i] != ' ' && video[i] != 0) return false;
+    return true;
 }
 
 }  // namespace
@@ -120,6 +146,7 @@ struct TerminalPlatform::Screen {
     SgrMouseReader reader{escape_delay_ms};
     int signals_seen = 0;
     bool mouse_ok = false;
+    bool x10_reports = false;  // the terminal answered in X10 form: no motion without a button
     std::string cursor_style;  // DECSCUSR-like "Ss" of the terminal description, if any
     int cursor_y = -1, cursor_x = -1;
 
@@ -167,7 +194,8 @@ void TerminalPlatform::Screen::start_mouse() {
     // ncurses' own mode switch must reach the terminal first: it would undo motion tracking.
     wnoutrefresh(stdscr);
     doupdate();
-    if (mouse_ok) write_all(out_fd, motion_on);
+    if (mouse_ok)
+        write_all(out_fd, std::string(sgr_on) + (x10_reports ? drag_motion_on : motion_on));
 }
 
 int TerminalPlatform::Screen::pair_for(std::uint8_t attr) {
@@ -208,11 +236,18 @@ void TerminalPlatform::Screen::draw_cell(int index, std::uint16_t cell) {
 
 void TerminalPlatform::Screen::draw_small_message() {
     werase(stdscr);
-    std::string need = "Finestra troppo piccola: servono 80 x 25 caratteri";
-    std::string now = "(ora " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-    int y = LINES / 2 - 1 < 0 ? 0 : LINES / 2 - 1;
-    mvwaddnstr(stdscr, y, 0, need.c_str(), COLS);
-    if (y + 1 < LINES) mvwaddnstr(stdscr, y + 1, 0, now.c_str(), COLS);
+    const std::string lines[] = {
+        "Finestra troppo piccola: servono 80 x 25 caratteri",
+        "(ora " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")",
+        "Allargare la finestra, oppure Ctrl-C per uscire",
+    };
+    const int count = static_cast<int>(std::size(lines));
+    // Centred both ways; a window narrower than a line shows its start.
+    int y = std::max((LINES - count) / 2, 0);
+    for (int i = 0; i < count && y + i < LINES; ++i) {
+        int width = static_cast<int>(lines[i].size());
+        mvwaddnstr(stdscr, y + i, std::max((COLS - width) / 2, 0), lines[i].c_str(), COLS);
+    }
 }
 
 void TerminalPlatform::Screen::resize() {
@@ -234,8 +269,9 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     use_utf8_ctype();
     // Before curses starts: the modes to put back after a crash, and our handlers in place so
     // that ncurses installs none of its own.
-    install_terminal_signals(s.in_fd, s.out_fd,
-                             "\033[?1003l\033[?1006l\033[?1000l\033[0m\033[?25h\033[?1049l");
+    install_terminal_signals(
+        s.in_fd, s.out_fd,
+        "\033[?1003l\033[?1002l\033[?1006l\033[?1000l\033[?1l\033>\033[0m\033[?25h\033[?1049l");
     s.signals_seen = terminal_signals_received();  // those of an earlier screen are old news
     s.scr = newterm(nullptr, stdout, stdin);
     if (s.scr == nullptr) {
@@ -251,6 +287,7 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     cbreak();
     noecho();
     nonl();
+    keep_control_keys(s.in_fd);
     intrflush(stdscr, FALSE);
     set_escdelay(escape_delay_ms);
     s.input = newpad(1, 1);
@@ -261,8 +298,8 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
-    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("sgr0") +
-                        capability("cnorm") + capability("rmcup");
+    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("rmkx") +
+                        capability("sgr0") + capability("cnorm") + capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += capability("oc");
     s.cursor_style = capability("Ss");
     if (!s.cursor_style.empty()) reset += capability("Se");
@@ -280,10 +317,16 @@ bool TerminalPlatform::is_open() const {
 void TerminalPlatform::close() {
     if (!is_open()) return;
     Screen& s = *screen_;
-    if (s.mouse_ok) write_all(s.out_fd, motion_off);
+    // A terminal without a second screen (TERM=linux) keeps what was drawn last: the last
+    // screen memory goes out, and a cleared one clears the terminal, the cursor at the top.
+    const bool one_screen = capability("rmcup").empty();
+    const std::string clear_text = capability("clear");
+    if (one_screen) flush(true);
+    if (!s.input_lost) settle_terminal_input(s.in_fd, s.out_fd);
     if (!s.cursor_style.empty()) write_all(s.out_fd, capability("Se"));
     delwin(s.input);
     endwin();
+    if (one_screen && screen_is_blank(video)) write_all(s.out_fd, clear_text);
     delscreen(s.scr);
     s.scr = nullptr;
     remove_terminal_signals();
@@ -340,6 +383,7 @@ void TerminalPlatform::take_event(const TerminalEvent& e) {
     if (e.is_mouse) {
         apply_mouse_report(mouse, e.report, s.layout, e.y, e.x);
     } else if (e.code.function_key && e.code.code == KEY_MOUSE) {
+        if (!s.x10_reports) write_all(s.out_fd, drag_motion_on), s.x10_reports = true;
         MEVENT ev{};
         if (getmouse(&ev) == OK)
             apply_mouse_report(mouse, mouse_report(ev.bstate), s.layout, ev.y, ev.x);
@@ -369,8 +413,8 @@ void TerminalPlatform::flush(bool now) {
     }
     if (before_frame) before_frame();
     bool changed = !s.shown_valid;
-    // An idle machine looks a hundred times a second: the same screen memory and mouse cursor
-    // as last time need no frame built and compared.
+    // An idle machine presents on every pass of its loop: the same screen memory and mouse
+    // cursor as last time need no frame built and compared.
     int mouse_at = mouse.cursor_shown() ? mouse.row() * 100 + mouse.col() : -1;
     if (!s.shown_valid || mouse_at != s.shown_mouse || video != s.shown_video) {
         Frame f = compose_frame(video, mouse.cursor_shown(), mouse.row(), mouse.col());
@@ -488,19 +532,31 @@ void TerminalPlatform::wait_for_input(int max_ms) {
 }
 
 void TerminalPlatform::sleep(double seconds) {
+    pause_for(seconds, false);
+}
+
+void TerminalPlatform::sleep_until_press(double seconds) {
+    pause_for(seconds, true);
+}
+
+void TerminalPlatform::forget_presses(bool held_too) {
+    mouse.forget_presses(held_too);
+}
+
+void TerminalPlatform::pause_for(double seconds, bool until_press) {
     if (!is_open()) return;
     Screen& s = *screen_;
     flush(false);
     auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(std::max(seconds, 0.0)));
     while (is_open()) {
+        if (until_press && (mouse.press_waiting() || !s.keys.empty())) break;
         int left = ms_until(deadline);
         if (left == 0) break;
         pump(wait_slice_ms(left, s.pending, seconds_since(s.last_sent)));
         if (is_open()) flush(false);
     }
     if (is_open()) flush(false);
-    mouse.forget_finished_presses();
 }
 
 void TerminalPlatform::beep() {
@@ -531,7 +587,7 @@ void TerminalPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
 }
 
 void TerminalPlatform::leave_screen_mode() {
-    if (screen_->mouse_ok) write_all(screen_->out_fd, motion_off);
+    if (!screen_->input_lost) settle_terminal_input(screen_->in_fd, screen_->out_fd);
     endwin();
 }
 
@@ -540,10 +596,10 @@ void TerminalPlatform::enter_screen_mode() {
     screen_->resize();
     screen_->start_mouse();
     flush(true);
-    mouse.forget_finished_presses();
     // The terminal reported no mouse meanwhile: a button that came up then was never seen
     // coming up, and taken as still held it would give its key again on every pass.
     mouse.held = 0;
+    mouse.forget_presses(true);
     screen_->reader.forget_buttons();
 }
 

@@ -36,6 +36,9 @@ class TerminalPlatform : public Platform {
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
+    // Why the terminal named by $TERM cannot be used ("" when its description is found);
+    // asks the terminal description only, before a TerminalPlatform exists.
+    static std::string unknown_terminal_type();
     // Whether the terminal named by $TERM reports the mouse; asks the terminal description
     // only, so it may be called before a TerminalPlatform exists and draws nothing.
     static bool mouse_available();
@@ -66,6 +69,8 @@ class TerminalPlatform : public Platform {
     void tone(double hz, double seconds) override;
     double time_of_day() override;
     void sleep(double seconds) override;
+    void sleep_until_press(double seconds) override;
+    void forget_presses(bool held_too) override;
     bool mouse_driver_installed() override;
     void mouse_interrupt(int& ax, int& bx, int& cx, int& dx) override;
     int run_command(const std::string& command_line) override;
@@ -76,6 +81,7 @@ class TerminalPlatform : public Platform {
 
     void pump(int timeout_ms);
     void look_while_busy();
+    void pause_for(double seconds, bool until_press);
     void take_event(const TerminalEvent& e);
     void flush(bool now);
     void notice_signals();

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/terminal_signals.hpp"
+
 namespace lumo {
 
 std::vector<std::string> split_words(std::string_view text) {
@@ -152,14 +154,20 @@ int run_program(const std::vector<std::string>& argv) {
         _exit(127);
     }
     ::close(report[1]);
+    note_terminal_child(child);
     int err = 0;
     ssize_t got;
     do got = read(report[0], &err, sizeof err);
     while (got < 0 && errno == EINTR);
     ::close(report[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            note_terminal_child(0);
+            return -1;
+        }
+    }
+    note_terminal_child(0);
     if (got > 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

@@ -37,7 +37,8 @@ std::string function_key(int code) {
     if (code == KEY_ENTER) return "\r";
     for (auto [key, scan] : scan_of_key)
         if (key == code) return two_byte_key(scan);
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return two_byte_key(scan_f1 + code - KEY_F(1));
+    if (code >= KEY_F(1) && code <= KEY_F(12))
+        return two_byte_key(scan_of_function_key(code - KEY_F(0)));
     return "";
 }
 
@@ -68,6 +69,7 @@ std::string dos_key(bool function, int code) {
 MouseReport mouse_report(unsigned long bstate) {
     mmask_t s = static_cast<mmask_t>(bstate);
     MouseReport r;
+    if (s & REPORT_MOUSE_POSITION) return r;
     if (s & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) r.pressed |= mouse_left;
     if (s & (BUTTON3_PRESSED | BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED)) r.pressed |= mouse_right;
     if (s & (BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) r.released |= mouse_left;
@@ -82,14 +84,15 @@ void apply_mouse_report(MouseDriver& mouse, const MouseReport& report, const Lay
         CellPos at = screen_cell_at(layout, y, x);
         mouse.move_to_cell(at.row, at.col);
     }
-    // Press before release: a click that arrives whole is latched by the driver.
+    // Press before release: a click that arrives whole is queued by the driver.
     if (report.pressed) mouse.press(report.pressed);
     if (report.released) mouse.release(report.released);
 }
 
 MouseReport sgr_mouse_report(int b, bool release, int& down) {
     // Bits 2 to 5 are Shift, Meta, Ctrl and motion; 64 and up the wheels and extra buttons.
-    if (b >= 64) return {};
+    constexpr int motion = 32;
+    if (b >= 64 || (b & motion)) return {};
     int base = b & 3;
     int button = base == 0 ? mouse_left : base == 2 ? mouse_right : 0;
     if (button == 0) return {};
@@ -110,7 +113,7 @@ bool keep_sgr_reports_from_curses() {
 TerminalEvents SgrMouseReader::feed(TerminalCode code, long now_ms) {
     TerminalEvents out;
     // The rest of a report long overdue is not coming: what follows is new input.
-    if (state_ == State::report && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
+    if (waits_for_rest() && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
     last_ms_ = now_ms;
     take(code, out);
     return out;
@@ -118,8 +121,9 @@ TerminalEvents SgrMouseReader::feed(TerminalCode code, long now_ms) {
 
 TerminalEvents SgrMouseReader::idle(long now_ms) {
     TerminalEvents out;
-    if (state_ == State::escape || state_ == State::bracket) let_go_of_escape(out);
-    if (state_ == State::report && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
+    if (state_ == State::escape || state_ == State::bracket || state_ == State::ss3)
+        let_go_of_escape(out);
+    if (waits_for_rest() && now_ms - last_ms_ >= wait_ms_) state_ = State::ground;
     return out;
 }
 
@@ -140,6 +144,10 @@ void SgrMouseReader::take(TerminalCode code, TerminalEvents& out) {
                 state_ = State::bracket;
                 return;
             }
+            if (plain && code.code == 'O') {
+                state_ = State::ss3;
+                return;
+            }
             break;
         case State::bracket:
             if (plain && code.code == '<') {
@@ -149,7 +157,27 @@ void SgrMouseReader::take(TerminalCode code, TerminalEvents& out) {
                 malformed_ = false;
                 return;
             }
+            // A control sequence ncurses did not know (a key the terminal description lacks):
+            // dropped whole, so that its bytes never become keys of the machine.
+            if (plain && code.code >= 0x20 && code.code <= 0x7E) {
+                state_ = code.code >= 0x40 ? State::ground : State::sequence;
+                return;
+            }
             break;
+        case State::ss3:
+            if (plain && code.code >= 0x40 && code.code <= 0x7E) {
+                state_ = State::ground;
+                return;
+            }
+            break;
+        case State::sequence:
+            if (plain && code.code >= 0x20 && code.code <= 0x7E) {
+                if (code.code >= 0x40) state_ = State::ground;
+                return;
+            }
+            state_ = State::ground;
+            take(code, out);
+            return;
         case State::report:
             // Parameter, intermediate and final bytes belong to the report; nothing else can.
             if (plain && code.code >= 0x20 && code.code <= 0x7E) {
@@ -160,7 +188,7 @@ void SgrMouseReader::take(TerminalCode code, TerminalEvents& out) {
             take(code, out);
             return;
     }
-    // ESC or ESC "[" that began no report: keys, as ncurses gave them.
+    // ESC, ESC "[" or ESC "O" that began nothing: keys, as ncurses gave them.
     let_go_of_escape(out);
     take(code, out);
 }
@@ -200,6 +228,7 @@ void SgrMouseReader::finish_report(int final_byte, TerminalEvents& out) {
 void SgrMouseReader::let_go_of_escape(TerminalEvents& out) {
     out.push(code_event(esc));
     if (state_ == State::bracket) out.push(code_event('['));
+    if (state_ == State::ss3) out.push(code_event('O'));
     state_ = State::ground;
 }
 

@@ -19,21 +19,18 @@
 #include <string>
 
 #include "platform/mouse_driver.hpp"
+#include "platform/platform.hpp"
 #include "platform/terminal_frame.hpp"
 
 namespace lumo {
 
-// Scan codes of further two-byte keys, which the programs answer with a beep.
-inline constexpr int scan_page_up = 73;
-inline constexpr int scan_page_down = 81;
-inline constexpr int scan_f1 = 59;  // F1 to F10 are 59 to 68
-
 // The PC key for one code of wget_wch: function_key when it returned KEY_CODE_YES.
-// Enter gives "\r", Backspace "\b", Esc "\x1b", the cursor keys "\0" + scan code, a Unicode
-// character its code-page-437 byte; a key with no PC counterpart gives "".
+// Enter gives "\r", Backspace "\b", Esc "\x1b", the cursor keys and F1 to F12 "\0" + scan
+// code, a Unicode character its code-page-437 byte; a key with no PC counterpart gives "".
 std::string dos_key(bool function_key, int code);
 
-// What one ncurses mouse event says about the buttons.
+// What one ncurses mouse event says about the buttons. A motion report (REPORT_MOUSE_POSITION)
+// presses and releases nothing, whatever button bits ncurses puts beside it.
 struct MouseReport {
     int pressed = 0;   // mouse_left / mouse_right bits that went down
     int released = 0;  // bits that came up
@@ -86,6 +83,8 @@ inline constexpr int sgr_field_digits = 5;
 // coordinates from 1; any other shape is dropped whole, up to its final byte (0x40 to 0x7E),
 // and never becomes keys. A code that cannot be part of one (a control, a function key, a
 // non-ASCII character) drops the report and is then read afresh: an ESC may begin the next.
+// Any other control sequence that reaches it whole (ESC [ ... final byte, ESC O final byte)
+// is one ncurses did not know, a key the terminal description lacks: it is dropped too.
 // A report that has had no code for wait_ms when the next comes is taken as cut short and
 // dropped first. Memory stays the same whatever the input.
 class SgrMouseReader {
@@ -101,7 +100,8 @@ class SgrMouseReader {
     void forget_buttons() { down_ = 0; }
 
   private:
-    enum class State { ground, escape, bracket, report };
+    // After ESC; ESC [; ESC [ <; ESC O; ESC [ with parameter or intermediate bytes.
+    enum class State { ground, escape, bracket, report, ss3, sequence };
     State state_ = State::ground;
     int wait_ms_;
     long last_ms_ = 0;
@@ -115,6 +115,7 @@ class SgrMouseReader {
     void take_report_byte(int code, TerminalEvents& out);
     void finish_report(int final_byte, TerminalEvents& out);
     void let_go_of_escape(TerminalEvents& out);
+    bool waits_for_rest() const { return state_ == State::report || state_ == State::sequence; }
 };
 
 // The one call into curses here: on a terminal with SGR mouse reports (kmous "\E[<") takes the
@@ -124,9 +125,10 @@ class SgrMouseReader {
 bool keep_sgr_reports_from_curses();
 
 // The buttons of one SGR report (b, and M or m) given the buttons down before it; updates
-// down. As ncursesw took them: a press of a button already down, or a release of one not down,
-// only moves the pointer; the middle button, the wheels and the extra buttons (b of 64 or
-// more) press nothing.
+// down. A motion report (b with 32 set) only moves the pointer, whatever button it names:
+// terminals name the button held in a drag, and some the last one pressed while none is down.
+// A press of a button already down, or a release of one not down, only moves the pointer; the
+// middle button, the wheels and the extra buttons (b of 64 or more) press nothing.
 MouseReport sgr_mouse_report(int b, bool release, int& down);
 
 }  // namespace lumo

@@ -18,6 +18,7 @@ volatile std::sig_atomic_t last_signal = 0;
 volatile std::sig_atomic_t signal_count = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t suspend_asked = 0;
+volatile std::sig_atomic_t child_pid = 0;  // the editor running in the terminal, or 0
 int wake_pipe[2] = {-1, -1};
 int saved_fd = -1;
 int reset_fd = -1;
@@ -26,9 +27,17 @@ termios saved_modes{};
 char reset_text[512];
 volatile std::size_t reset_length = 0;
 
-constexpr std::array<int, 3> stop_signals = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::array<int, 5> fatal_signals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the program is one or the other. Those below can be
+// taken as a request to stop (the real-time signals too); the fatal ones say the program or
+// its sender has gone wrong, and it ends at once.
+constexpr std::array<int, 12> stop_signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                              SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                              SIGPROF, SIGXCPU, SIGPWR,  SIGIO};
+constexpr std::array<int, 7> fatal_signals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                                              SIGILL,  SIGTRAP, SIGSYS};
+constexpr int realtime_count = 64;  // more than Linux has between SIGRTMIN and SIGRTMAX
 struct sigaction previous_stop[stop_signals.size()];
+struct sigaction previous_realtime[realtime_count];
 struct sigaction previous_fatal[fatal_signals.size()];
 struct sigaction previous_winch;
 struct sigaction previous_tstp;
@@ -66,6 +75,9 @@ void on_tstp(int) {
 }
 
 void on_fatal_signal(int sig) {
+    // The editor would be left holding a terminal nobody waits on: it hears what a closed
+    // terminal would tell it.
+    if (child_pid > 0) kill(static_cast<pid_t>(child_pid), SIGHUP);
     if (reset_fd >= 0) {
         ssize_t ignored = write(reset_fd, reset_text, reset_length);
         (void)ignored;
@@ -103,6 +115,9 @@ void install_terminal_signals(int in_fd, int out_fd, const std::string& reset) {
     if (installed) return;
     for (std::size_t i = 0; i < stop_signals.size(); ++i)
         set_handler(stop_signals[i], on_stop_signal, SA_RESTART, &previous_stop[i]);
+    for (int i = 0; i < realtime_count && SIGRTMIN + i <= SIGRTMAX; ++i)
+        set_handler(SIGRTMIN + i, on_stop_signal, SA_RESTART,
+                    &previous_realtime[static_cast<std::size_t>(i)]);
     for (std::size_t i = 0; i < fatal_signals.size(); ++i)
         set_handler(fatal_signals[i], on_fatal_signal, SA_RESETHAND | SA_NODEFER,
                     &previous_fatal[i]);
@@ -119,6 +134,8 @@ void remove_terminal_signals() {
     if (!installed) return;
     for (std::size_t i = 0; i < stop_signals.size(); ++i)
         sigaction(stop_signals[i], &previous_stop[i], nullptr);
+    for (int i = 0; i < realtime_count && SIGRTMIN + i <= SIGRTMAX; ++i)
+        sigaction(SIGRTMIN + i, &previous_realtime[static_cast<std::size_t>(i)], nullptr);
     for (std::size_t i = 0; i < fatal_signals.size(); ++i)
         sigaction(fatal_signals[i], &previous_fatal[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
@@ -126,6 +143,10 @@ void remove_terminal_signals() {
     sigaction(SIGXFSZ, &previous_xfsz, nullptr);
     installed = false;
     saved_fd = reset_fd = -1;
+}
+
+void note_terminal_child(pid_t pid) {
+    child_pid = pid;
 }
 
 int terminal_signal_pending() {

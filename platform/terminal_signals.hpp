@@ -1,14 +1,18 @@
 // Signals while the terminal is in screen mode.
 //
-// SIGINT, SIGTERM and SIGHUP only set a flag (and wake a waiting poll through a pipe): the
-// program learns of them from terminal_signal_pending() or TerminalPlatform::on_signal and
-// shuts down cleanly, flushing its files. SIGWINCH sets the resize flag, SIGTSTP the suspend
-// flag. SIGXFSZ is ignored, so that a write past a file-size limit fails (EFBIG) like a full
-// disk instead of killing the program. The fatal signals
-// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) write the terminal's reset sequences and put the
-// saved terminal modes back before the signal is raised again, so a crash never leaves the
+// The stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+// SIGPROF, SIGXCPU, SIGPWR, SIGIO and the real-time signals) only set a flag (and wake a
+// waiting poll through a pipe): the program learns of them from terminal_signal_pending() or
+// TerminalPlatform::on_signal and shuts down cleanly, flushing its files. SIGWINCH sets the
+// resize flag, SIGTSTP the suspend flag. SIGXFSZ is ignored, so that a write past a file-size
+// limit fails (EFBIG) like a full disk instead of killing the program. The fatal signals
+// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) send SIGHUP to the editor
+// running in the terminal, if any, write the terminal's reset sequences and put the saved
+// terminal modes back before the signal is raised again, so a crash never leaves the
 // terminal raw in the alternate screen.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -23,7 +27,10 @@ void set_terminal_reset(const std::string& reset);
 // Puts the previous handlers back (the pending flags stay readable).
 void remove_terminal_signals();
 
-// The last of SIGINT, SIGTERM, SIGHUP received, or 0; and how many have come so far.
+// The program running in the terminal meanwhile (the editor), or 0 once it has ended.
+void note_terminal_child(pid_t pid);
+
+// The last stop signal received, or 0; and how many have come so far.
 int terminal_signal_pending();
 int terminal_signals_received();
 // True once after each SIGWINCH.

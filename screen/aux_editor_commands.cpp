@@ -1,9 +1,12 @@
 // The command-panel entries that hand files to the text editor, and the one that empties
-// the print files. The editor's outcome is not looked at.
+// the print files. How the editor ended is not looked at; an editor that could not be
+// started at all gives one beep, or the click would seem to have done nothing.
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
@@ -21,17 +24,21 @@ void reopen_print_files(Machine& m) {
 }
 
 // A file that cannot be deleted is at least emptied, so that the next line starts it anew.
+// A link is deleted itself, or else left alone: what it points to is never emptied. A folder
+// of that name is no print file and is not deleted either.
 void delete_or_empty(const char* name) {
-    if (std::remove(name) == 0 || errno == ENOENT) return;
-    if (std::FILE* f = std::fopen(name, "wb")) std::fclose(f);
+    if (::unlink(name) == 0 || errno == ENOENT) return;
+    empty_file(name);
 }
 
 void run_editor(Machine& m, int row, const std::string& command_line) {
+    int status = 0;
     with_saved_screen(m, [&] {
         colour_area(m, row, row, 61, 74, 7);
         m.pf->present(true);
-        m.pf->run_command(command_line);
+        status = m.pf->run_command(command_line);
     });
+    if (status < 0) m.pf->beep();
 }
 
 }  // namespace

@@ -61,8 +61,13 @@ void show_help(Machine& m) {
             if (e == HelpEvent::previous && page > first_page) --page;
             if (e == HelpEvent::next && page < last_page) ++page;
             pause(m, turn_pause_s);
+            // A click made while the page turned is not kept for the next page; a button
+            // still held turns it again.
+            m.pf->forget_presses(false);
         }
     });
+    // Clicks left over were aimed at the pages, not at the machine.
+    m.pf->forget_presses(true);
 }
 
 }  // namespace lumo

@@ -67,6 +67,8 @@ void show_memory_screen(Machine& m) {
         wait_for_close(m);
         mouse_hide(m);
     });
+    // Clicks left over were aimed at the memory screen, not at the machine.
+    m.pf->forget_presses(true);
 }
 
 }  // namespace lumo

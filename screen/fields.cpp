@@ -1,4 +1,5 @@
-// The live fields of the main screen: status line, lights, timer, tape paper; and pause.
+// The live fields of the main screen: status line, lights, timer, tape paper, the notice of a
+// missing mouse; and pause.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,16 @@ void draw_run_timer(Platform& pf, double value) {
 
 }  // namespace
 
+// Over the picture's two lines about the mouse buttons, once at start-up: without a mouse
+// the machine is worked from the PC keyboard, whose table is on help page 1 (F1).
+void show_mouse_missing(Machine& m) {
+    Platform& pf = *m.pf;
+    pf.color(4, 7);
+    write_at(pf, 10, 60, "mouse non disponibile");
+    write_at(pf, 11, 60, " tastiera, F1 = aiuto");
+    pf.color(7, 0);
+}
+
 void set_ready_light(Machine& m, bool bright) {
     draw_owed_run_fields(m);
     draw_ready_light(*m.pf, bright);
@@ -136,6 +147,10 @@ void blank_tape_area(Machine& m) {
 // The back end keeps time on a clock that does not jump at midnight.
 void pause(Machine& m, double seconds) {
     if (seconds > 0) m.pf->sleep(seconds);
+}
+
+void pause_until_press(Machine& m, double seconds) {
+    if (seconds > 0) m.pf->sleep_until_press(seconds);
 }
 
 }  // namespace lumo

@@ -34,7 +34,7 @@ int word_at(const std::string& bytes, std::size_t at) {
 // The header and image of a file (whatever follows them is never looked at, so a huge file
 // costs nothing), or false when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::string& bytes) {
-    std::FILE* f = std::fopen(host_path(name).c_str(), "rb");
+    std::FILE* f = open_for_reading(host_path(name));
     if (!f) return false;
     bytes.assign(header_size + screen_bytes, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));

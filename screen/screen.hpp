@@ -41,9 +41,14 @@ inline void owe_run_fields(Machine& m) {
 }
 void draw_owed_run_fields(Machine& m);
 void blank_tape_area(Machine& m);
+// Rows 10 and 11 from column 60, red on light grey: that the mouse is not available and the
+// keyboard works the machine.
+void show_mouse_missing(Machine& m);
 void draw_card_picture(Machine& m);
 void draw_dialog_box(Machine& m, const std::string& title);
 void pause(Machine& m, double seconds);
+// The end-of-key pause: as pause, but a mouse press or a PC key ends it at once.
+void pause_until_press(Machine& m, double seconds);
 
 // --- mouse layer ---
 struct MouseStatus {

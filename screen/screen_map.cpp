@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/fault.hpp"
+#include "platform/files.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
@@ -32,7 +33,7 @@ bool read_line(std::FILE* f, std::string& line) {
 int read_screen_map(Machine& m, const std::string& file) {
     std::string name = file;
     std::replace(name.begin(), name.end(), '\\', '/');
-    std::FILE* f = std::fopen(name.c_str(), "rb");
+    std::FILE* f = open_for_reading(name);
     if (!f) raise_machine_fault("screen map " + file + " cannot be read");
     std::array<std::string, 26> rows{};
     int count = 0;

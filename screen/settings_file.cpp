@@ -37,7 +37,7 @@ std::string finished_line(std::string line) {
 // time, so that skipping the rest of a long line is quick.
 std::vector<std::string> first_lines(const std::string& file, std::size_t wanted) {
     std::vector<std::string> lines;
-    std::FILE* f = std::fopen(file.c_str(), "rb");
+    std::FILE* f = open_for_reading(file);
     if (!f) return lines;
     std::string line, chunk(64 * 1024, '\0');
     bool open_line = false;

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Checks the Debian packages a make target needs and installs the missing ones with apt-get
 # (as root, or through sudo without a password); otherwise stops with the command to run.
-# Usage: tools/check_prereqs.sh run|test|sanitize|bench|fuzz
+# Usage: tools/check_prereqs.sh run|test|sanitize|bench|fuzz|deb
 set -euo pipefail
 
 common="g++ cmake make pkg-config libncurses-dev python3"
+# lumosim in real terminal emulators on a private X display, pointed at by xdotool.
+x_terminals="xvfb xterm rxvt-unicode xdotool xfonts-base"
 case "${1:-test}" in
   run)   wanted="$common" ;;
-  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind" ;;
-  sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev" ;;
+  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind $x_terminals" ;;
+  sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev $x_terminals" ;;
   bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux valgrind" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
-  *)     echo "usage: $0 run|test|sanitize|bench|fuzz" >&2; exit 2 ;;
+  deb)   wanted="$common dpkg-dev" ;;
+  *)     echo "usage: $0 run|test|sanitize|bench|fuzz|deb" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -1,11 +1,15 @@
 #include "translator/lumobas_flow.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/files.hpp"
 
 #include "translator/constants.hpp"
 #include "translator/listing.hpp"
@@ -19,6 +23,11 @@ namespace {
 const char* const table_file = "lumo.tbl";
 const char* const head_file = "lumolib.001";
 const char* const tail_file = "lumolib.002";
+
+// A file of the translator's own: in the current folder, or in the one given.
+std::string own_file(const std::string& folder, const char* name) {
+    return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
 
 enum class Attempt { done, failed, ask_again };
 
@@ -41,21 +50,31 @@ void blank_results(ScreenSink& screen) {
     for (int row = 8; row <= 23; ++row) screen.blank(row, 2, 79);
 }
 
-// A library file into `lines`; when it is missing or read only in part, the output is closed
-// and the attempt ends: asked again, or failed.
-std::optional<Attempt> library_or_end(const char* file, std::vector<std::string>& lines,
-                                      std::ofstream& out, ScreenSink& screen,
-                                      std::string& too_long) {
-    auto read = read_whole(file, too_long);
-    if (read && too_long.empty()) {
+// A library file into `lines`; when it is missing or read only in part the attempt ends,
+// nothing written: asked again, or failed.
+std::optional<Attempt> library_or_end(const std::string& file, std::vector<std::string>& lines,
+                                      const std::string& output, ScreenSink& screen,
+                                      LumobasTrouble& trouble) {
+    auto read = read_whole(file, trouble.too_long);
+    if (read && trouble.too_long.empty()) {
         lines = std::move(*read);
         return std::nullopt;
     }
-    out.close();
     if (!read) {
+        trouble.missing.emplace_back(file, output);
         screen.file_not_found();
         return Attempt::ask_again;
     }
+    screen.fail();
+    return Attempt::failed;
+}
+
+// The whole translation replaces NAME.BAS at once; a failed write leaves the old one.
+Attempt write_output(const std::string& output, const std::ostringstream& text, ScreenSink& screen,
+                     LumobasTrouble& trouble) {
+    if (replace_file(output, text.str())) return Attempt::done;
+    trouble.not_written = output;
+    trouble.reason = std::strerror(errno);
     screen.fail();
     return Attempt::failed;
 }
@@ -74,13 +93,13 @@ std::optional<std::vector<std::string>> read_listing(std::string& name, std::str
 
 // One answer to the question: translate the listing, or say which file is missing.
 Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, ScreenSink& screen,
-                          std::string& too_long) {
-    auto lines = read_listing(name, too_long);
+                          LumobasTrouble& trouble, const std::string& folder) {
+    auto lines = read_listing(name, trouble.too_long);
     if (!lines) {
         screen.file_not_found();
         return Attempt::ask_again;
     }
-    if (!too_long.empty()) {  // nothing is written from a listing read in part
+    if (!trouble.too_long.empty()) {  // nothing is written from a listing read in part
         screen.fail();
         return Attempt::failed;
     }
@@ -94,60 +113,53 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
     t.reset_counters();
 
     // A listing named NAME.BAS would be its own output: it is kept, and nothing is written.
+    const std::string output = output_name(name);
     std::error_code same_error;
-    if (std::filesystem::equivalent(name, output_name(name), same_error)) {
+    if (std::filesystem::equivalent(name, output, same_error)) {
         screen.fail();
         return Attempt::failed;
     }
-    std::ofstream out(output_name(name), std::ios::binary | std::ios::trunc);
-    if (!out) {
-        screen.fail();
-        return Attempt::failed;
-    }
+    std::ostringstream out;
     std::vector<std::string> head, tail;
-    if (auto end = library_or_end(head_file, head, out, screen, too_long)) return *end;
+    if (auto end = library_or_end(own_file(folder, head_file), head, output, screen, trouble))
+        return *end;
     copy_lines(head, out);
     write_line(out, "");
     if (!convert_constants(t.listing, slots)) {
         write_line(out, "Errore di costante");
-        out.close();
-        if (!out) screen.fail();
-        return out ? Attempt::done : Attempt::failed;
+        return write_output(output, out, screen, trouble);
     }
     for (int i = 1; i <= steps; ++i) {
         if (!translate_line(t, i, out, screen)) {
-            out.close();
             screen.fail();
             return Attempt::failed;
         }
     }
     write_line(out, "");
-    if (auto end = library_or_end(tail_file, tail, out, screen, too_long)) return *end;
+    if (auto end = library_or_end(own_file(folder, tail_file), tail, output, screen, trouble))
+        return *end;
     copy_lines(tail, out);
-    out.close();
-    if (!out) {  // a full disk: the file is not whole, so it is no success
-        screen.fail();
-        return Attempt::failed;
-    }
-    if (t.error_count != 0) screen.show(23, 3, "Trovati" + count_text(t.error_count) + "errori.");
-    return Attempt::done;
+    const Attempt written = write_output(output, out, screen, trouble);
+    if (written == Attempt::done && t.error_count != 0)
+        screen.show(23, 3, "Trovati" + count_text(t.error_count) + "errori.");
+    return written;
 }
 
 }  // namespace
 
-LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long) {
+LumobasEnd run_lumobas(ScreenSink& screen, LumobasTrouble* trouble, const std::string& folder) {
+    LumobasTrouble own;
+    LumobasTrouble& said = trouble ? *trouble : own;
     Translation t;
     DigitSlots slots;  // kept from one constant to the next for the whole run
-    std::string cut_file;
-    if (auto table = read_whole(table_file, cut_file)) {
+    if (auto table = read_whole(own_file(folder, table_file), said.too_long)) {
         t.table = std::move(*table);
         screen.draw_screen();
     } else {
         screen.file_not_found();
     }
-    if (!cut_file.empty()) {  // a table read in part would leave steps unmatched for no reason
+    if (!said.too_long.empty()) {  // a table read in part would leave steps unmatched
         screen.fail();
-        if (too_long) *too_long = cut_file;
         return LumobasEnd::screen_cleared;
     }
     for (;;) {
@@ -156,11 +168,10 @@ LumobasEnd run_lumobas(ScreenSink& screen, std::string* too_long) {
             screen.clear();
             return LumobasEnd::screen_cleared;
         }
-        switch (translate_listing(name, t, slots, screen, cut_file)) {
+        switch (translate_listing(name, t, slots, screen, said, folder)) {
             case Attempt::done:
                 return LumobasEnd::screen_kept;
             case Attempt::failed:
-                if (too_long) *too_long = cut_file;
                 return LumobasEnd::screen_cleared;
             case Attempt::ask_again:
                 break;

@@ -7,10 +7,13 @@
 
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/machine_folder.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 #include "translator/text_files.hpp"
@@ -24,18 +27,25 @@ namespace {
 struct Interrupted {};
 
 // A DOS program leaves its last screen in place; leaving the terminal's screen mode would
-// take it away, so its rows are written again on the normal screen.
+// take it away, so its rows are written again on the normal screen. Twenty-five line ends
+// would scroll the title row off a terminal of 25 rows: blank rows at the bottom are left
+// out, and the last row, when it holds text, ends without one.
 void write_screen_rows(const lumo::Platform& p) {
+    std::vector<std::string> rows;
     for (int row = 1; row <= lumo::screen_rows; ++row) {
         std::string text;
         for (int col = 1; col <= lumo::screen_cols; ++col)
             text += static_cast<char>(p.char_at(row, col));
         while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-        std::cout << lumo::cp437_to_utf8(text) << '\n';
+        rows.push_back(lumo::cp437_to_utf8(text));
     }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        std::cout << rows[i] << (i + 1 < static_cast<std::size_t>(lumo::screen_rows) ? "\n" : "");
+    std::cout << std::flush;
 }
 
-bool run_on_terminal(std::string& too_long) {
+bool run_on_terminal(lumo::LumobasTrouble& trouble, const std::string& folder) {
     std::optional<lumo::TerminalPlatform> terminal;
     try {
         terminal.emplace();
@@ -46,7 +56,7 @@ bool run_on_terminal(std::string& too_long) {
     lumo::PlatformSink screen(*terminal);
     lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
     try {
-        end = lumo::run_lumobas(screen, &too_long);
+        end = lumo::run_lumobas(screen, &trouble, folder);
     } catch (const Interrupted&) {
     }
     terminal->close();
@@ -57,30 +67,59 @@ bool run_on_terminal(std::string& too_long) {
 }  // namespace
 #endif
 
-// Said after the screen has gone, since the failure itself only beeps and clears it.
-static void name_file_too_long(const std::string& file) {
-    if (file.empty()) return;
-    std::cerr << "lumobas: " << file << " is longer than lumobas reads (" << lumo::max_text_lines
-              << " lines of " << lumo::max_text_line_bytes << " bytes): nothing was translated\n";
+// Said after the screen has gone, since a failure itself only beeps and clears it, and a
+// missing file shows no more than "File non trovato !".
+static void tell(const lumo::LumobasTrouble& trouble) {
+    for (const auto& [file, output] : trouble.missing)
+        std::cerr << "lumobas: " << file << " was not found: " << output << " was not written\n";
+    if (!trouble.too_long.empty())
+        std::cerr << "lumobas: " << trouble.too_long << " is longer than lumobas reads ("
+                  << lumo::max_text_lines << " lines of " << lumo::max_text_line_bytes
+                  << " bytes): nothing was translated\n";
+    if (!trouble.not_written.empty())
+        std::cerr << "lumobas: " << trouble.not_written << " cannot be written (" << trouble.reason
+                  << "): nothing was translated\n";
+}
+
+// The folder of lumo.tbl and the libraries: "" for the current one, or the user's machine
+// folder when the current one holds none of them. The listing is always found from here.
+static std::optional<std::string> translator_folder() {
+    std::filesystem::path folder = lumo::settle_machine_folder(
+        "lumobas", lumo::translator_files, "taking lumo.tbl and the libraries from", std::cerr);
+    if (folder.empty()) return std::nullopt;
+    std::error_code ec;
+    if (std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) return "";
+    return folder.string();
 }
 
 int main() {
-    // The exit status is 0 whatever happens; an unexpected failure is at least named. A
-    // reader of the screen lines that went away leaves the translation to finish unseen.
+    // On the screen lumobas ends with exit status 0 whatever happens; on plain lines an output
+    // that cannot be written, or an unexpected failure, ends it with 1. Either way what went
+    // wrong is named. A reader of the screen lines that went away leaves the translation to
+    // finish unseen, and a file-size limit fails the write like a full disk instead of
+    // killing the program halfway.
     std::signal(SIGPIPE, SIG_IGN);
-    std::string too_long;
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A folder that holds some of the translator's files but not all is refused before the
+    // screen (exit status 1).
+    auto folder = translator_folder();
+    if (!folder) return 1;
+    lumo::LumobasTrouble trouble;
+    bool plain_lines = false;
     try {
 #ifdef LUMOBAS_TERMINAL
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(too_long)) {
-            name_file_too_long(too_long);
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(trouble, *folder)) {
+            tell(trouble);
             return 0;
         }
 #endif
+        plain_lines = true;
         lumo::PlainSink screen(std::cin, std::cout);
-        lumo::run_lumobas(screen, &too_long);
-        name_file_too_long(too_long);
+        lumo::run_lumobas(screen, &trouble, *folder);
+        tell(trouble);
     } catch (const std::exception& e) {
         std::cerr << "lumobas: " << e.what() << '\n';
+        return plain_lines ? 1 : 0;
     }
-    return 0;
+    return trouble.not_written.empty() ? 0 : 1;
 }

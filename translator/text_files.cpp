@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include "platform/files.hpp"
 
 namespace lumo {
 
@@ -68,10 +69,9 @@ std::vector<std::string> split_text_lines(const std::string& bytes) {
 }
 
 std::optional<std::vector<std::string>> read_text_lines(const std::string& path, bool* cut) {
-    std::error_code ec;
-    // A folder opens as a stream on Linux but holds no lines: it is no file to read.
-    if (path.empty() || std::filesystem::is_directory(path, ec)) return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // Only a regular file: a folder holds no lines, and a FIFO or a device would be waited on
+    // or read without end.
+    std::FILE* f = path.empty() ? nullptr : open_for_reading(path);
     if (!f) return std::nullopt;
     std::vector<std::string> lines;
     LineCollector collect(lines);

@@ -1,4 +1,8 @@
 // The card index and the print files in the text editor, and clearing the print files.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "aux_fixture.hpp"
 #include "screen/aux_screens.hpp"
 
@@ -18,7 +22,8 @@ struct EditorCase {
     std::function<void(Machine&)> command;
     std::string command_line;
     int panel_row;
-    int status;  // what the editor gives back: never looked at
+    int status;  // what running the editor gives back: -1 when it could not be started
+    int beeps;
 };
 
 class EditorCommands : public EditorTest, public ::testing::WithParamInterface<EditorCase> {};
@@ -37,15 +42,18 @@ TEST_P(EditorCommands, RunTheEditorOverTheSavedScreen) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(pf.commands_run, std::vector<std::string>{c.command_line});
     expect_back();
+    EXPECT_EQ(pf.beeps, c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorCommands,
     ::testing::Values(
-        EditorCase{"CardIndex", edit_card_index, "EDIT schede\\index", 5, 0},
-        EditorCase{"CardIndexEditorFails", edit_card_index, "EDIT schede\\index", 5, -1},
-        EditorCase{"PrintFiles", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 0},
-        EditorCase{"PrintFilesEditorFails", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 1}),
+        EditorCase{"CardIndex", edit_card_index, "EDIT schede\\index", 5, 0, 0},
+        EditorCase{"CardIndexEditorCannotStart", edit_card_index, "EDIT schede\\index", 5, -1, 1},
+        EditorCase{"PrintFiles", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 0, 0},
+        EditorCase{"PrintFilesEditorFails", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 1, 0},
+        EditorCase{"PrintFilesEditorCannotStart", view_print_files, "EDIT lumo.prn lumodbg.prn", 6,
+                   -1, 1}),
     CaseName());
 
 TEST_F(EditorTest, PrintFilesClosedWhileEditedAndAppendedAfter) {
@@ -137,6 +145,42 @@ TEST_F(EditorTest, ClearingWithoutFilesMakesThem) {
     EXPECT_TRUE(std::filesystem::exists("lumo.prn"));
     EXPECT_TRUE(std::filesystem::exists("lumodbg.prn"));
     EXPECT_EQ(pf.beeps, 1);
+}
+
+// In a folder the user cannot write, "£" cannot delete a link planted at lumo.prn, and it
+// must not empty the file the link points to instead. Worked in a child process as a user
+// without the superuser's right to write anywhere, so the folder is read-only for it too.
+TEST(ClearingPrintFiles, InAReadOnlyFolderLeavesTheTargetOfALinkAlone) {
+    namespace fs = std::filesystem;
+    constexpr uid_t nobody = 65534;
+    TempFolder root("lumo_read_only");
+    const fs::path folder = root.path() / "machine", victim = root.path() / "victim";
+    const std::string victim_text = "the user's own file\r\n";
+    fs::create_directory(folder);
+    put_file(victim, victim_text);
+    fs::create_symlink(victim, folder / "lumo.prn");
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) {
+        ASSERT_EQ(::chmod(root.path().c_str(), 0755), 0);
+        for (const fs::path& p : {folder, victim}) ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0);
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (superuser && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(2);
+        if (::chdir(folder.c_str()) != 0 || ::chmod(".", 0555) != 0) ::_exit(3);
+        HeadlessPlatform pf;
+        Machine m;
+        m.pf = &pf;
+        clear_print_files(m);
+        close_print_files(m);
+        ::_exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(file_bytes(victim), victim_text);
+    EXPECT_TRUE(fs::is_symlink(folder / "lumo.prn"));
 }
 
 }  // namespace

@@ -150,6 +150,22 @@ TEST_F(DialogTest, MissingCardIgnoresClicks) {
     EXPECT_EQ(pf.video, before);
 }
 
+// Clicks on the dialog's box fall on machine keys under it: none is kept for the machine.
+TEST_F(DialogTest, ClicksOnTheDialogAreNotKeptForTheMachine) {
+    set_switches("OFF", "OFF");
+    actions = {[&] {
+                   for (int col : {30, 40}) {
+                       pf.mouse.move_to_cell(16, col);
+                       pf.mouse.press(mouse_left);
+                       pf.mouse.release(mouse_left);
+                   }
+                   pf.push_keys("5\r");
+               },
+               [&] { pf.push_key("q"); }};
+    card_operation(m);
+    EXPECT_FALSE(pf.mouse.press_waiting());
+}
+
 TEST_F(DialogTest, WritingAFullCard) {
     set_switches("ON", "OFF");
     put_steps(1, {"+", "S"});

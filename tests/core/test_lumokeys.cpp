@@ -6,6 +6,7 @@
 
 #include "core/key_script.hpp"
 #include "core_fixture.hpp"
+#include "tests/support/machine_template.hpp"
 
 namespace lumo::testing {
 namespace {
@@ -295,6 +296,33 @@ TEST_F(Lumokeys, UnreadableScriptsExitWith2) {
     }
 }
 
+// A print file that cannot be opened is told once: a beep, and a note when lumokeys ends.
+TEST_F(Lumokeys, APrintFileThatCannotBeOpenedIsToldAtTheEnd) {
+    fs::create_directory(dir / "lumo.prn");
+    Outcome r = run("1+");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.err,
+        "lumokeys: lumo.prn could not be opened at start-up (a folder): the tape was shown on "
+        "the screen only\n");
+    EXPECT_EQ(raw_field(r.lines[0], "beeps"), "1");
+}
+
+// The state asked for is lost when standard output cannot take it: that is no success.
+TEST_F(Lumokeys, StandardOutputThatCannotBeWrittenFails) {
+    for (const char* script : {"1+", "1{state}2"}) {
+        put_file(dir / "script.txt", script);
+        std::string command = "cd '" + dir.string() +
+                              "' && '" LUMO_BIN_DIR
+                              "/lumokeys' < script.txt > /dev/full 2> err.txt";
+        int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << script;
+        EXPECT_EQ(WEXITSTATUS(raw), 4) << script;
+        EXPECT_NE(file_bytes(dir / "err.txt").find("standard output"), std::string::npos)
+            << file_bytes(dir / "err.txt");
+    }
+}
+
 TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     fs::remove(dir / "lumo.asc");
     Outcome r = run("1");
@@ -304,13 +332,9 @@ TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     EXPECT_FALSE(fs::exists(dir / "lumo.prn"));
 }
 
-// In a copy of the built machine folder: the real picture, its map and the keys under it.
+// In a machine folder made from the template: the real picture, its map and the keys under it.
 TEST_F(Lumokeys, StartsInTheRealMachineFolder) {
-    fs::path machine = LUMO_MACHINE_DIR;
-    if (!fs::exists(machine / "lumo.asc") || !fs::exists(machine / "schermi" / "lumo.bld"))
-        GTEST_SKIP() << "the machine folder has no map or picture yet";
-    fs::copy(machine, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir / "lumo.inf");
+    lumo::testing::make_machine_folder(dir);
     std::vector<std::string> map;
     std::ifstream in(dir / "lumo.asc", std::ios::binary);
     for (std::string line; std::getline(in, line);) map.push_back(line);

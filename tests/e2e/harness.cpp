@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/cp437.hpp"
+#include "tests/support/machine_template.hpp"
 
 namespace lumo::e2e {
 namespace {
@@ -78,18 +79,7 @@ MachineFolder::MachineFolder() {
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
     root_ = tmpl;
     machine_ = root_ / "machine";
-    fs::path source = LUMO_MACHINE_DIR;
-    if (!fs::exists(source / "lumo.asc"))
-        throw std::runtime_error("the machine folder " + source.string() +
-                                 " has no lumo.asc: build the pictures first");
-    fs::create_directories(machine_ / "schede");
-    for (const fs::directory_entry& e : fs::directory_iterator(source)) {
-        std::string name = e.path().filename().string();
-        if (name == "schede" || name.rfind("lumo.prn", 0) == 0 || name == "lumodbg.prn" ||
-            name == "lumo.$$$")
-            continue;
-        fs::copy(e.path(), machine_ / name, fs::copy_options::recursive);
-    }
+    lumo::testing::make_machine_folder(machine_);
 }
 
 MachineFolder::~MachineFolder() {
@@ -118,10 +108,10 @@ void MachineFolder::write(const std::string& name, const std::string& bytes) con
 
 // --- Session ---
 
-Session::Session(Program program, int rows, int cols) {
+Session::Session(Program program, int rows, int cols, const std::string& term) {
     own_folder_.emplace();
     folder_ = &*own_folder_;
-    start(program, rows, cols);
+    start(program, rows, cols, term);
 }
 
 Session::Session(Program program, MachineFolder& folder, int rows, int cols) : folder_(&folder) {
@@ -130,18 +120,20 @@ Session::Session(Program program, MachineFolder& folder, int rows, int cols) : f
 
 Session::~Session() = default;
 
-void Session::start(Program program, int rows, int cols) {
+void Session::start(Program program, int rows, int cols, const std::string& term) {
     rows_ = rows, cols_ = cols;
     fs::path binary =
         fs::path(LUMO_BIN_DIR) / (program == Program::lumosim ? "lumosim" : "lumobas");
     if (!fs::exists(binary)) throw std::runtime_error(binary.string() + " is not built");
     lumo::test::TmuxOptions options;
     options.rows = rows, options.cols = cols;
+    options.term = term;
     // A small shell stays in the pane after the program ends: the terminal modes the program
     // left behind stay visible to tmux (a dead pane would reset them) and its exit status is
-    // written on the screen.
+    // written on the screen. Ctrl-C typed in the pane interrupts the shell too: it carries
+    // on (the program's own SIGINT is as usual, a caught signal being reset by exec).
     std::vector<std::string> argv = {"/bin/sh", "-c",
-                                     "\"$0\"; s=$?; printf '\\n%s %s\\n' " +
+                                     "trap : INT; \"$0\"; s=$?; printf '\\n%s %s\\n' " +
                                          std::string(exit_marker) + " \"$s\"; exec sleep 600",
                                      binary.string()};
     if (!tmux_.start(argv, folder_->machine().string(), options))
@@ -265,6 +257,12 @@ void Session::click_quick(char key, const Condition& effect, const std::string& 
 }
 
 void Session::click_quick_at(CellPos at, const Condition& effect, const std::string& what) {
+    tap(at);
+    wait_for(what.empty() ? "the effect of a click" : what, effect);
+    std::this_thread::sleep_for(end_of_key_pause + margin);
+}
+
+void Session::tap(CellPos at) {
     CellPos o = screen_origin();
     int row = at.row + o.row - 1, col = at.col + o.col - 1;
     // Both reports in one write, so that the program reads them together.
@@ -278,8 +276,6 @@ void Session::click_quick_at(CellPos at, const Condition& effect, const std::str
     }
     tmux_.keys(both);
     mouse_ = at;
-    wait_for(what.empty() ? "the effect of a click" : what, effect);
-    std::this_thread::sleep_for(end_of_key_pause + margin);
 }
 
 void Session::click_blind(char key) {

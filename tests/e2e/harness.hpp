@@ -45,7 +45,8 @@ class KeyMap {
     std::vector<std::string> rows_;
 };
 
-// A fresh machine folder: a copy of the built one, with empty schede/ and no print files.
+// A fresh machine folder made from the build's template: default settings, no cards of a
+// user's, no print files.
 class MachineFolder {
   public:
     MachineFolder();
@@ -74,9 +75,11 @@ struct PaneState {
 
 class Session {
   public:
-    // Starts the program in a window of rows x cols (the machine needs 80 x 25).
-    // Throws when tmux or the program is missing; tests check tmux_available() first.
-    explicit Session(Program program, int rows = 25, int cols = 80);
+    // Starts the program in a window of rows x cols (the machine needs 80 x 25), on a
+    // terminal of the given type. Throws when tmux or the program is missing; tests check
+    // tmux_available() first.
+    explicit Session(Program program, int rows = 25, int cols = 80,
+                     const std::string& term = "tmux-256color");
     // The same, in a machine folder the caller keeps (for a second start).
     Session(Program program, MachineFolder& folder, int rows = 25, int cols = 80);
     ~Session();
@@ -115,6 +118,8 @@ class Session {
     // must be waiting for a key. Then waits for the effect as click does.
     void click_quick(char key, const Condition& effect, const std::string& what = "");
     void click_quick_at(CellPos at, const Condition& effect, const std::string& what = "");
+    // A short click sent and not waited for: press and release in one write.
+    void tap(CellPos at);
     // A key that changes nothing on the screen (a register letter, "/"): held briefly.
     void click_blind(char key);
     CellPos mouse() const { return mouse_; }
@@ -126,7 +131,7 @@ class Session {
     std::string text_dump();  // the pane as plain lines, for messages
 
   private:
-    void start(Program program, int rows, int cols);
+    void start(Program program, int rows, int cols, const std::string& term = "tmux-256color");
 
     std::optional<MachineFolder> own_folder_;
     CellPos mouse_{11, 26};  // where the machine puts the mouse cursor at start

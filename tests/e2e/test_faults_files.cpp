@@ -4,11 +4,15 @@
 // folder holds what it held before plus lumo.prn, lumodbg.prn and the card, the files it came
 // with are unchanged but lumo.inf, and nothing was written beside the folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/faults_support.hpp"
@@ -143,6 +147,57 @@ TEST(OwnFiles, ASessionThatTouchesEverythingWritesOnlyTheMachinesFiles) {
         beside.push_back(e.path().filename().string());
     std::sort(beside.begin(), beside.end());
     EXPECT_EQ(beside, (std::vector<std::string>{"editor.log", "editor.sh", "machine"}));
+}
+
+// A link planted at lumo.prn, to a file beside the folder: the tape is not appended to that
+// file; one beep says so at once, and a note on the terminal once the machine has ended.
+TEST(OwnFiles, ALinkPlantedAtThePrintFileIsRefusedAndTold) {
+    LUMO_E2E_REQUIRE_TMUX();
+    MachineFolder folder;
+    const fs::path victim = folder.root() / "victim";
+    const std::string victim_text = "the user's own file\r\n";
+    std::ofstream(victim, std::ios::binary) << victim_text;
+    fs::create_symlink(victim, folder.machine() / "lumo.prn");
+    {
+        Session s(Program::lumosim, folder);
+        wait_for_machine(s);
+        s.click('1', [](const ScreenCells& c) { return tape_text(c, 14) == tape_line(" 1    "); });
+        s.click('+');
+        s.click_quick('O', [](const ScreenCells&) { return true; });
+        EXPECT_EQ(*s.wait_for_exit().exit_status, 0);
+        // The pane's rows joined again where the terminal wrapped the note.
+        std::string shown;
+        std::istringstream rows(s.text_dump());
+        for (std::string row; std::getline(rows, row);)
+            shown += row.substr(0, row.find_last_not_of(' ') + 1);
+        EXPECT_NE(shown.find("lumosim: lumo.prn could not be opened at start-up (a symbolic "
+                             "link): the tape was shown on the screen only"),
+                  std::string::npos)
+            << s.text_dump();
+    }
+    EXPECT_EQ(lumo::test::read_text_file(victim.string()), victim_text);
+    EXPECT_TRUE(fs::is_symlink(folder.machine() / "lumo.prn"));
+}
+
+// lumo.inf a FIFO nobody writes to: the machine starts with the usual settings instead of
+// waiting for a writer (where no signal could end it), and SIGTERM ends it as the key O
+// does, with the settings saved in a regular file.
+TEST(OwnFiles, ASettingsFileThatIsAFifoIsNotWaitedOn) {
+    LUMO_E2E_REQUIRE_TMUX();
+    MachineFolder folder;
+    const fs::path settings = folder.machine() / "lumo.inf";
+    fs::remove(settings);
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    Session s(Program::lumosim, folder);
+    ScreenCells c = wait_for_machine(s);
+    EXPECT_EQ(c.text(20, 59, 2), " 2") << "the usual decimal setting";
+    s.signal(SIGTERM);
+    PaneState st = s.wait_for_exit();
+    ASSERT_TRUE(st.exit_status.has_value());
+    EXPECT_EQ(*st.exit_status, 0);
+    EXPECT_FALSE(st.alternate_screen);
+    EXPECT_TRUE(fs::is_regular_file(settings));
+    EXPECT_EQ(folder.read("lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// SIGTERM, SIGINT and SIGHUP end lumosim as the key O does, whatever it is doing: idle, running
-// a program, showing a help page or the memory screen, asking for a card number, or waiting for
-// the text editor. Afterwards the
-// terminal is back in line mode on the normal screen, lumo.prn holds every line the tape printed,
-// lumodbg.prn every trace line (whole, although the trace is buffered while a program runs), and no
-// lumo.$$$ is left behind.
+// SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1 and SIGUSR2 end lumosim as the key O does, whatever
+// it is doing: idle, running a program, showing a help page or the memory screen, asking for a
+// card number, or waiting for the text editor. Afterwards the
+// terminal is back in line mode on the normal screen, lumo.inf holds the settings, lumo.prn holds
+// every line the tape printed, lumodbg.prn every trace line (whole, although the trace is buffered
+// while a program runs), and no lumo.$$$ is left behind. Ctrl-\ and Ctrl-S on the keyboard
+// neither end the machine nor freeze its screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,6 +43,12 @@ const SignalCase signal_cases[] = {
     {"HupOnCardDialog", SIGHUP, Moment::card_dialog},
     {"TermInTheEditor", SIGTERM, Moment::editor},
     {"HupInTheEditor", SIGHUP, Moment::editor},
+    {"QuitIdle", SIGQUIT, Moment::idle},
+    {"Usr1Idle", SIGUSR1, Moment::idle},
+    {"Usr2Idle", SIGUSR2, Moment::idle},
+    {"QuitRunning", SIGQUIT, Moment::running},
+    {"Usr1OnMemory", SIGUSR1, Moment::memory},
+    {"QuitInTheEditor", SIGQUIT, Moment::editor},
 };
 
 constexpr std::size_t trace_line_length = 94;
@@ -118,6 +125,8 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
     MachineFolder folder;
     // The tmux server, and so the pane, takes the test's environment.
     if (c.when == Moment::editor) ::setenv("VISUAL", write_slow_editor(folder).c_str(), 1);
+    // A setting of 3 in a short lumo.inf: the shutdown writes it out whole.
+    folder.write("lumo.inf", "3\r\n");
     Session s(Program::lumosim, folder);
     wait_for_machine(s);
     pid_t pid = lumosim_in(s.folder().machine());
@@ -155,6 +164,8 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
     EXPECT_TRUE(st.cursor_visible) << "the cursor is shown again";
     expect_line_mode(tty);
     EXPECT_FALSE(s.folder().exists("lumo.$$$")) << "the screen save is gone";
+    EXPECT_EQ(s.folder().read("lumo.inf"), " 3 \r\nOFF\r\nOFF\r\nUNLOCK\r\n")
+        << "the settings are saved as the key O saves them";
 
     std::string print_file = s.folder().read("lumo.prn");
     bool torn = false;
@@ -186,6 +197,19 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopSignals, ::testing::ValuesIn(signal_cases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Ctrl-\ and Ctrl-S are keys the machine passes over: after them it still answers a click.
+TEST(ControlKeys, NeitherEndNorFreezeTheMachine) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    s.key("C-\\");
+    s.key("C-s");
+    s.click('1', tape_row_14_is(" 1    "), "the digit on the tape after Ctrl-\\ and Ctrl-S");
+    EXPECT_FALSE(s.pane_state().dead);
+    s.click_quick('O', [](const ScreenCells&) { return true; });
+    EXPECT_EQ(*s.wait_for_exit().exit_status, 0);
+}
 
 }  // namespace
 }  // namespace lumo::e2e

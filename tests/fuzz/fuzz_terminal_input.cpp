@@ -72,7 +72,7 @@ TerminalFeed& feed_for(int which) {
 void check_mouse(const lumo::MouseDriver& mouse) {
     FUZZ_CHECK(mouse.x >= 0 && mouse.x < 640 && mouse.y >= 0 && mouse.y < 200);
     FUZZ_CHECK((mouse.held & ~(lumo::mouse_left | lumo::mouse_right)) == 0);
-    FUZZ_CHECK((mouse.pressed & ~(lumo::mouse_left | lumo::mouse_right)) == 0);
+    FUZZ_CHECK((mouse.ignored & ~mouse.held) == 0);
 }
 
 void check_key(const std::string& key) {

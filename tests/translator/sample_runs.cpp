@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/cp437.hpp"
+#include "tests/support/machine_template.hpp"
 #include "translator/text_files.hpp"
 
 namespace lumo::test {
@@ -15,12 +15,10 @@ namespace {
 
 const fs::path data_dir = fs::path(LUMO_SOURCE_DIR) / "data";
 
-// A printed line as compared: blanks squeezed, the glyphs in UTF-8.
-std::string squeeze(const std::string& cp437) {
-    std::istringstream words(cp437);
-    std::string word, line;
-    while (words >> word) line += (line.empty() ? "" : " ") + word;
-    return cp437_to_utf8(line);
+// The tape line of the click on "V" that starts the program: the V alone among blanks.
+bool is_starting_jump(const std::string& line) {
+    const std::size_t v = line.find_first_not_of(' ');
+    return v != std::string::npos && line[v] == 'V' && line.find_last_not_of(' ') == v;
 }
 
 bool has_diamond(const std::string& line) {
@@ -47,6 +45,11 @@ std::string translate(const Lines& steps, int setting) {
     EXPECT_NE(at, std::string::npos) << "no decimal setting line in the program";
     if (at == std::string::npos) return "";
     program.replace(at, setting_line.size(), "\r\nND# = " + std::to_string(setting) + "\r\n");
+    const std::string highest_line = "\r\nLP# = 0\r\n";
+    const std::size_t lp = program.find(highest_line);
+    EXPECT_NE(lp, std::string::npos) << "no highest step line in the program";
+    if (lp == std::string::npos) return "";
+    program.replace(lp, highest_line.size(), "\r\nLP# = " + std::to_string(steps.size()) + "\r\n");
     return program;
 }
 
@@ -79,14 +82,22 @@ Lines basic_prints(std::string out) {
     for (std::size_t at; (at = out.find("M? ")) != std::string::npos;) out.erase(at, 3);
     Lines prints;
     for (const std::string& line : split_text_lines(out))
-        if (has_diamond(line)) prints.push_back(squeeze(line));
+        if (has_diamond(line)) prints.push_back(cp437_to_utf8(line));
     return prints;
+}
+
+std::string basic_error(const std::string& out) {
+    Lines lines = split_text_lines(out);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (lines.empty()) return "";
+    std::string last = lines.back();
+    for (std::size_t at; (at = last.find("M? ")) != std::string::npos;) last.erase(at, 3);
+    return last.rfind("Errore", 0) == 0 ? last : "";
 }
 
 CalculatorRun run_in_calculator(const std::string& script, int setting) {
     TempFolder machine;
-    fs::copy(LUMO_MACHINE_DIR, machine.path(), fs::copy_options::recursive);
-    for (const char* f : {"lumo.prn", "lumodbg.prn"}) fs::remove(machine.path() / f);
+    lumo::testing::make_machine_folder(machine.path());
     put_file(machine.path() / "lumo.inf",
              " " + std::to_string(setting) + " \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
     const auto run = run_program({lumokeys}, machine.path(), script);
@@ -98,11 +109,28 @@ Lines calculator_prints(const std::string& print_file) {
     const Lines lines = split_text_lines(print_file);
     std::size_t start = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (squeeze(lines[i]) == "V") start = i + 1;
+        if (is_starting_jump(lines[i])) start = i + 1;
     Lines prints;
     for (std::size_t i = start; i < lines.size(); ++i)
-        if (has_diamond(lines[i])) prints.push_back(squeeze(lines[i]));
+        if (has_diamond(lines[i])) prints.push_back(cp437_to_utf8(lines[i]));
     return prints;
+}
+
+std::string tape_width_line(const std::string& utf8) {
+    std::string line = utf8_to_cp437(utf8);
+    if (line.size() < 28) line.resize(28, ' ');
+    return cp437_to_utf8(line);
+}
+
+std::string key_script(const Lines& steps, const Lines& numbers) {
+    std::string script = "r";
+    for (const std::string& step : steps) script += " " + step;
+    script += " r {limit 100000} V";
+    for (const std::string& n : numbers) {
+        if (!n.empty()) script += " " + (n[0] == '-' ? n.substr(1) + "N" : n);
+        script += " S";
+    }
+    return script + "\n";
 }
 
 Lines recorded_steps(const std::string& json) {

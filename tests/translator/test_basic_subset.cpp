@@ -64,6 +64,11 @@ TEST(GeneratedBasic, KeepsToTheCommonSubset) {
          std::regex(R"(\b[0-9.]+E\+?[0-9])")},
         {"QuickBASIC reads LOG(10) in single precision: write 10#",
          std::regex(R"((LOG|SQR)\([0-9.]+\))")},
+        {"bwbasic stops at a comparison of texts inside parentheses (type mismatch)",
+         std::regex(
+             R"(\((?:[^()]|\([^()]*\))*\$(?:[^()]|\([^()]*\))*[=<>](?:[^()]|\([^()]*\))*\))")},
+        {"bwbasic's RIGHT$ gives \"\" for a count above the length: only RIGHT$(text, 1)",
+         std::regex(R"(RIGHT\$\((?:[^()]|\([^()]*\))*,(?!\s*1\s*\)))")},
     };
     for (const CodeLine& line : generated_code()) {
         const std::string code = code_part(line.text);

@@ -1,6 +1,6 @@
 // The cross-check: each sample program, translated by lumobas and run in bwbasic, prints what
 // the calculator (lumokeys) prints when the same program is recorded and run with the same
-// keyed numbers; both agree with the sample's expected lines.
+// keyed numbers; both agree with the sample's expected lines byte for byte, blanks included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,7 @@ struct Sample {
     Lines steps;  // UTF-8
     std::string keys, numbers;
     int setting = 2;
-    Lines expected;  // printed lines, UTF-8, blanks squeezed
+    Lines expected;  // printed lines, UTF-8, each the 28 characters of a tape line
 };
 
 Lines file_lines(const fs::path& file) {
@@ -40,7 +40,9 @@ Sample load_sample(const std::string& name) {
         return s;
     }
     s.setting = std::stoi(out[0].substr(9));
-    s.expected.assign(out.begin() + 1, out.end());
+    // Stored without their trailing blanks, which editors take away.
+    for (auto line = out.begin() + 1; line != out.end(); ++line)
+        s.expected.push_back(tape_width_line(*line));
     return s;
 }
 

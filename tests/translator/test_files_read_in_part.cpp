@@ -48,15 +48,15 @@ TEST(FilesReadInPart, EndTheRunAsAFailureNamingTheFile) {
 
         HeadlessPlatform screen;
         screen.push_keys("P.LST\r");
-        std::string too_long;
+        LumobasTrouble trouble;
         LumobasEnd end;
         {
             test::InFolder here(dir.path());
             PlatformSink sink(screen);
-            end = run_lumobas(sink, &too_long);
+            end = run_lumobas(sink, &trouble);
         }
         EXPECT_EQ(end, LumobasEnd::screen_cleared);
-        EXPECT_EQ(too_long, c.file);
+        EXPECT_EQ(trouble.too_long, c.file);
         EXPECT_EQ(screen.beeps, 1);
         // Whatever was written stops before the tail library.
         const auto out = dir.path() / "P.BAS";
@@ -74,11 +74,11 @@ TEST(FilesReadInPart, AFileAtTheBoundsIsReadWhole) {
     put_file(dir.path() / "P.LST", crlf(Lines(max_text_lines, "A+")));
     HeadlessPlatform screen;
     screen.push_keys("P.LST\r");
-    std::string too_long;
+    LumobasTrouble trouble;
     test::InFolder here(dir.path());
     PlatformSink sink(screen);
-    EXPECT_EQ(run_lumobas(sink, &too_long), LumobasEnd::screen_kept);
-    EXPECT_EQ(too_long, "");
+    EXPECT_EQ(run_lumobas(sink, &trouble), LumobasEnd::screen_kept);
+    EXPECT_EQ(trouble.too_long, "");
     EXPECT_EQ(screen.beeps, 0);
 }
 

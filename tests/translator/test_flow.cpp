@@ -5,6 +5,7 @@
 
 #include "platform/headless.hpp"
 #include "test_support.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 
@@ -36,6 +37,7 @@ class LumobasFlow : public ::testing::Test {
   protected:
     test::TempFolder dir;
     HeadlessPlatform screen;
+    LumobasTrouble trouble;  // what the program says once its screen has gone
 
     void SetUp() override {
         put_file(dir.path() / "lumo.tbl", crlf(table));
@@ -49,7 +51,7 @@ class LumobasFlow : public ::testing::Test {
         for (const std::string& a : answers) screen.push_keys(a + "\r");
         test::InFolder here(dir.path());
         PlatformSink sink(screen);
-        return run_lumobas(sink);
+        return run_lumobas(sink, &trouble);
     }
     std::string output(const std::string& name) { return file_bytes(dir.path() / name); }
 };
@@ -208,9 +210,7 @@ TEST_F(LumobasFlow, TheNumberBeyondRowTwentyFiveEndsTheProgram) {
     EXPECT_EQ(screen.beeps, 1);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(screen, row), std::string(80, ' '));
     EXPECT_EQ(screen.attr_at(12, 40), 0x17);
-    const std::string out = output("P.BAS");
-    EXPECT_EQ(out.find("REM coda"), std::string::npos);  // written up to the failure
-    EXPECT_NE(out.find("Voce non trovata!\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "P.BAS"));  // a failure writes nothing
 }
 
 TEST_F(LumobasFlow, ThreeHundredFortyTwoNumbersFillRowTwentyFive) {
@@ -269,7 +269,9 @@ TEST_F(LumobasFlow, MissingHeadLibraryAsksAgain) {
     listing("P", {"A+"});
     run({"P", ""});
     EXPECT_EQ(screen.beeps, 1);
-    EXPECT_EQ(output("P.BAS"), "");  // created, then closed before the question
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "P.BAS"));  // written only when whole
+    EXPECT_EQ(trouble.missing,
+              (std::vector<std::pair<std::string, std::string>>{{"lumolib.001", "P.BAS"}}));
 }
 
 TEST_F(LumobasFlow, WrongConstantEndsAfterTheHead) {
@@ -303,8 +305,12 @@ TEST_F(LumobasFlow, OutputThatCannotBeCreatedEndsTheProgram) {
 TEST_F(LumobasFlow, OutputThatCannotBeWrittenWholeEndsTheProgram) {
     // A full disk: the file opens, and the writes fail.
     listing("P.LST", {"A+"});
-    std::filesystem::create_symlink("/dev/full", dir.path() / "P.BAS");
-    EXPECT_EQ(run({"P.LST"}), LumobasEnd::screen_cleared);
+    LumobasEnd end;
+    {
+        testing::FileSizeLimit limit(16);
+        end = run({"P.LST"});
+    }
+    EXPECT_EQ(end, LumobasEnd::screen_cleared);
     EXPECT_EQ(screen.beeps, 1);
 }
 

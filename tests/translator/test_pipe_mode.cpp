@@ -1,11 +1,13 @@
 // lumobas with standard input that is no terminal: answers as lines, screen texts as lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "test_support.hpp"
 
 namespace lumo {
 namespace {
 
+namespace fs = std::filesystem;
 using test::crlf;
 using test::put_file;
 
@@ -64,6 +66,56 @@ TEST_F(PipeMode, ReaderGoneTranslatesAndEndsWithZero) {
               crlf({"REM testa", "", "K# = 2: GOSUB SOMMA", "Voce non trovata!",
                     "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
 }
+
+// Files that are no regular files are told at once: a FIFO nobody writes to is never waited
+// on and /dev/zero (bytes without end or line end) never read. A listing is a file not
+// found; the table or a library makes the folder one that misses a file lumobas needs, which
+// it names before it starts (exit status 1).
+struct SpecialFileCase {
+    const char* name;
+    const char* file;
+    bool fifo;  // otherwise a link to /dev/zero
+    const char* answers;
+    bool refused_at_start;
+};
+
+const SpecialFileCase special_files[] = {
+    {"ListingDevZero", "Z.LST", false, "Z.LST\n", false},
+    {"ListingFifo", "Z.LST", true, "Z.LST\n", false},
+    {"TableFifo", "lumo.tbl", true, "\n", true},
+    {"TableDevZero", "lumo.tbl", false, "\n", true},
+    {"HeadFifo", "lumolib.001", true, "P.LST\n", true},
+    {"TailDevZero", "lumolib.002", false, "P.LST\n", true},
+};
+
+class SpecialFiles : public PipeMode, public ::testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(SpecialFiles, AreRefusedAtOnce) {
+    const SpecialFileCase& c = GetParam();
+    const fs::path file = dir.path() / c.file;
+    fs::remove(file);
+    if (c.fifo)
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else
+        fs::create_symlink("/dev/zero", file);
+    const auto run = test::run_program({lumobas}, dir.path(), c.answers, 20);
+    ASSERT_NE(run.status, -1) << "lumobas did not end by itself";
+    if (c.refused_at_start) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(std::string("cannot read ") + c.file + " in the folder "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("(not a regular file)"), std::string::npos) << run.err;
+        return;
+    }
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("File non trovato !"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::ValuesIn(special_files),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace lumo

@@ -36,15 +36,6 @@ const Refusal refusals[] = {
     {"transfer from M with a slash first", 2, {"AV", "S", "/↑", "V"}, {"1"}, 1},
 };
 
-std::string script_of(const Refusal& r) {
-    std::string script = "r";
-    for (const std::string& step : r.steps) script += " " + step;
-    script += " r {limit 1000} V";
-    for (const std::string& n : r.numbers)
-        script += " " + (n[0] == '-' ? n.substr(1) + "N" : n) + " S";
-    return script + "\n";
-}
-
 TEST(Refusals, TranslatedProgramStopsWithTheErrorCode) {
     if (!fs::exists(lumobas)) GTEST_SKIP() << lumobas << " is not built";
     ASSERT_TRUE(fs::exists(bwbasic)) << "bwbasic is missing: tools/check_prereqs.sh test";
@@ -62,7 +53,7 @@ TEST(Refusals, CalculatorStopsWithTheErrorCode) {
     if (!fs::exists(lumokeys)) GTEST_SKIP() << lumokeys << " is not built";
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
-        const CalculatorRun run = run_in_calculator(script_of(r), r.setting);
+        const CalculatorRun run = run_in_calculator(key_script(r.steps, r.numbers), r.setting);
         EXPECT_EQ(recorded_steps(run.state), r.steps);
         EXPECT_EQ(state_field(run.state, "error_code"), std::to_string(r.code));
         EXPECT_EQ(state_field(run.state, "running"), "false");

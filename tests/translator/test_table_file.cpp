@@ -108,7 +108,7 @@ TEST(TableFile, JumpsGoToTheLabelsOfTheirReferencePoints) {
         const std::string point_text = by_key.at(point);
         ASSERT_TRUE(std::regex_match(point_text, m, label)) << point << ": " << point_text;
         const std::string expected = jump.find('/') != std::string::npos
-                                         ? "IF A# > 0 THEN GOTO " + m[1].str()
+                                         ? "GOSUB NORMAA: IF A# > 0 THEN GOTO " + m[1].str()
                                          : "GOTO " + m[1].str();
         EXPECT_EQ(by_key.at(jump), expected) << jump;
     }

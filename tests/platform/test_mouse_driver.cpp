@@ -62,13 +62,13 @@ struct StatusCase {
 const StatusCase status_cases[] = {
     {"nothing", 0, 0, 0, 0},
     {"held left", mouse_left, 0, mouse_left, mouse_left},
-    {"click between two samples is seen once", mouse_left, mouse_left, mouse_left, 0},
+    {"click between two status calls is seen once", mouse_left, mouse_left, mouse_left, 0},
     {"right click", mouse_right, mouse_right, mouse_right, 0},
     {"both held", mouse_left | mouse_right, 0, 3, 3},
     {"left held, right clicked", mouse_left | mouse_right, mouse_right, 3, mouse_left},
 };
 
-TEST(MouseDriver, StatusReportsHeldAndLatchedButtons) {
+TEST(MouseDriver, StatusReportsHeldAndQueuedButtons) {
     for (const auto& c : status_cases) {
         SCOPED_TRACE(c.name);
         MouseDriver m;
@@ -95,15 +95,71 @@ TEST(MouseDriver, ResetForgetsPressesButNotHeldButtons) {
     m.press(mouse_left | mouse_right);
     m.release(mouse_left);
     EXPECT_EQ(call(m, 0).ax, -1);
+    EXPECT_FALSE(m.press_waiting());
     EXPECT_EQ(call(m, 3).bx, mouse_right);
 }
 
-TEST(MouseDriver, ForgettingFinishedPressesKeepsHeldOnes) {
+struct ForgetCase {
+    const char* name;
+    bool held_too;
+    int first, after_release_and_press;  // BX: next status; after release and a new press
+};
+
+const ForgetCase forget_cases[] = {
+    {"held buttons still reported", false, mouse_left, mouse_left},
+    {"held buttons up until released", true, 0, mouse_left},
+};
+
+TEST(MouseDriver, ForgettingDropsWaitingPresses) {
+    for (const auto& c : forget_cases) {
+        SCOPED_TRACE(c.name);
+        MouseDriver m;
+        m.press(mouse_left | mouse_right);
+        m.release(mouse_right);
+        m.press(mouse_right);
+        m.release(mouse_right);
+        m.forget_presses(c.held_too);
+        EXPECT_FALSE(m.press_waiting());
+        EXPECT_EQ(call(m, 3).bx, c.first);
+        m.release(mouse_left);
+        m.press(mouse_left);
+        EXPECT_EQ(call(m, 3).bx, c.after_release_and_press);
+    }
+}
+
+TEST(MouseDriver, PressesComeOutInOrderWhereTheyWereMade) {
     MouseDriver m;
-    m.press(mouse_left | mouse_right);
-    m.release(mouse_right);
-    m.forget_finished_presses();
-    EXPECT_EQ(call(m, 3).bx, mouse_left);
+    const int cells[][3] = {{21, 2, mouse_left}, {21, 8, mouse_left}, {3, 40, mouse_right}};
+    for (const auto& [row, col, button] : cells) {
+        m.move_to_cell(row, col);
+        m.press(button);
+        m.release(button);
+    }
+    m.move_to_cell(25, 80);
+    for (const auto& [row, col, button] : cells) {
+        Regs r = call(m, 3);
+        EXPECT_EQ(r.bx, button);
+        EXPECT_EQ(r.dx / 8 + 1, row);
+        EXPECT_EQ(r.cx / 8 + 1, col);
+    }
+    Regs after = call(m, 3);  // then the pointer as it is, no button
+    EXPECT_EQ(after.bx, 0);
+    EXPECT_EQ(after.dx / 8 + 1, 25);
+}
+
+TEST(MouseDriver, QueueKeepsTheFirstPressesWhenFull) {
+    MouseDriver m;
+    for (int i = 0; i < static_cast<int>(mouse_press_queue_limit) + 4; ++i) {
+        m.move_to_cell(1, i + 1);
+        m.press(mouse_left);
+        m.release(mouse_left);
+    }
+    for (int i = 0; i < static_cast<int>(mouse_press_queue_limit); ++i) {
+        Regs r = call(m, 3);
+        EXPECT_EQ(r.bx, mouse_left);
+        EXPECT_EQ(r.cx / 8 + 1, i + 1);
+    }
+    EXPECT_EQ(call(m, 3).bx, 0);
 }
 
 struct PositionCase {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/terminal_input.hpp"
+#include "tests/platform/curses_fixture.hpp"
 
 namespace lumo {
 namespace {
@@ -86,26 +87,29 @@ struct Step {
     int y, x;
 };
 
+struct Seen {
+    int row, col, bx;
+    bool operator==(const Seen&) const = default;
+};
+
 struct SequenceCase {
     const char* name;
     std::vector<Step> steps;
-    int row, col, status_bx;
+    std::vector<Seen> statuses;  // what status calls give afterwards, in turn
 };
 
 const SequenceCase sequence_cases[] = {
-    {"press held", {{{mouse_left, 0}, 4, 9}}, 5, 10, mouse_left},
-    {"press and release before the sample is seen",
+    {"press held", {{{mouse_left, 0}, 4, 9}}, {{5, 10, mouse_left}, {5, 10, mouse_left}}},
+    {"press and release before the status call is seen once",
      {{{mouse_left, 0}, 4, 9}, {{0, mouse_left}, 4, 9}},
-     5,
-     10,
-     mouse_left},
-    {"drag keeps the button", {{{mouse_left, 0}, 0, 0}, {{0, 0}, 7, 7}}, 8, 8, mouse_left},
-    {"motion alone", {{{0, 0}, 24, 79}}, 25, 80, 0},
-    {"right held while left clicks",
+     {{5, 10, mouse_left}, {5, 10, 0}}},
+    {"drag: the press where it was made, then the button held where the pointer is",
+     {{{mouse_left, 0}, 0, 0}, {{0, 0}, 7, 7}},
+     {{1, 1, mouse_left}, {8, 8, mouse_left}}},
+    {"motion alone", {{{0, 0}, 24, 79}}, {{25, 80, 0}}},
+    {"right held while left clicks: both presses in turn, then right held",
      {{{mouse_right, 0}, 1, 1}, {{mouse_left, 0}, 1, 1}, {{0, mouse_left}, 1, 1}},
-     2,
-     2,
-     3},
+     {{2, 2, mouse_right}, {2, 2, mouse_left}, {2, 2, mouse_right}}},
 };
 
 TEST(TerminalInput, ReportsDriveTheMouseDriver) {
@@ -113,11 +117,13 @@ TEST(TerminalInput, ReportsDriveTheMouseDriver) {
         SCOPED_TRACE(c.name);
         MouseDriver m;
         for (const auto& s : c.steps) apply_mouse_report(m, s.report, Layout{true, 0, 0}, s.y, s.x);
-        int ax = 3, bx = 0, cx = 0, dx = 0;
-        m.call(ax, bx, cx, dx);
-        EXPECT_EQ(dx / 8 + 1, c.row);
-        EXPECT_EQ(cx / 8 + 1, c.col);
-        EXPECT_EQ(bx, c.status_bx);
+        std::vector<Seen> seen;
+        for (std::size_t i = 0; i < c.statuses.size(); ++i) {
+            int ax = 3, bx = 0, cx = 0, dx = 0;
+            m.call(ax, bx, cx, dx);
+            seen.push_back({dx / 8 + 1, cx / 8 + 1, bx});
+        }
+        EXPECT_EQ(seen, c.statuses);
     }
 }
 
@@ -196,6 +202,9 @@ const ReaderCase reader_cases[] = {
     {"press of a button already down", {{0, "\x1b[<2;1;1M\x1b[<2;1;1M"}}, "m0,0+R m0,0"},
     {"both buttons", {{0, "\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<0;1;1m"}}, "m0,0+L m0,0+R m0,0-L"},
     {"motion with no button", {{0, "\x1b[<35;3;4M"}}, "m3,2"},
+    {"motion naming the last button, none down",
+     {{0, "\x1b[<0;1;1M\x1b[<0;1;1m\x1b[<32;2;1M\x1b[<34;3;1M"}},
+     "m0,0+L m0,0-L m0,1 m0,2"},
     {"release of a button not down", {{0, "\x1b[<0;1;1m"}}, "m0,0"},
     {"release of the other button", {{0, "\x1b[<0;1;1M\x1b[<2;1;1m"}}, "m0,0+L m0,0"},
     {"middle button", {{0, "\x1b[<1;1;1M\x1b[<1;1;1m"}}, "m0,0 m0,0"},
@@ -236,7 +245,7 @@ const ReaderCase reader_cases[] = {
     // ESC and "[" that begin no report.
     {"lone ESC", {{0, "\x1b"}}, "#27"},
     {"ESC then a key", {{0, "\x1bx"}}, "#27 x"},
-    {"ESC [ then a key", {{0, "\x1b[x"}}, "#27 [ x"},
+    {"ESC [ then a control", {{0, "\x1b[\r"}}, "#27 [ #13"},
     {"ESC [ alone", {{0, "\x1b["}}, "#27 ["},
     {"ESC ESC", {{0, "\x1b\x1b"}}, "#27 #27"},
     {"ESC [ ESC", {{0, "\x1b[\x1b"}}, "#27 [ #27"},
@@ -245,6 +254,16 @@ const ReaderCase reader_cases[] = {
     {"ESC whose rest came after the escape delay",
      {{0, "\x1b"}, {30, "[<0;1;1M"}},
      "#27 [ < 0 ; 1 ; 1 M"},
+    {"ESC O alone", {{0, "\x1bO"}}, "#27 O"},
+    // Control sequences of keys ncurses did not know: dropped whole, never keys.
+    {"function key", {{0, "1\x1b[21~2"}}, "1 2"},
+    {"cursor key in the other mode", {{0, "\x1b[A"}}, ""},
+    {"key with a modifier", {{0, "\x1b[1;5C"}}, ""},
+    {"SS3 key", {{0, "\x1bOx7"}}, "7"},
+    {"focus report", {{0, "\x1b[I"}}, ""},
+    {"sequence cut short by a control", {{0, "\x1b[21\r"}}, "#13"},
+    {"sequence cut short by the next report", {{0, "\x1b[2\x1b[<0;2;3M"}}, "m2,1+L"},
+    {"sequence whose rest is overdue", {{0, "\x1b[21"}, {25, "~5"}}, "~ 5"},
 };
 
 TEST(SgrMouseReader, Reports) {
@@ -273,86 +292,13 @@ TEST(SgrMouseReader, ForgottenButtonsArePressedAgain) {
     EXPECT_EQ(read_pieces(reader, {{1, "\x1b[<0;1;1M"}}), "m0,0+L");
 }
 
-// A curses screen on a pipe, set up as the terminal back end sets up its own.
-class CursesFeed {
-  public:
-    explicit CursesFeed(const char* type) {
-        saved_locale_ = std::setlocale(LC_CTYPE, nullptr);
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        read_fd_ = fds[0], write_fd_ = fds[1];
-        ::fcntl(read_fd_, F_SETFL, O_NONBLOCK);
-        in_ = ::fdopen(read_fd_, "rb");
-        out_ = std::fopen("/dev/null", "wb");
-        if (!in_ || !out_) return;
-        screen_ = newterm(type, out_, in_);
-        if (!screen_) return;
-        set_term(screen_);
-        cbreak();
-        noecho();
-        nonl();
-        set_escdelay(0);  // what is not in the pipe will not come
-        input_ = newpad(1, 1);
-        keypad(input_, TRUE);
-        nodelay(input_, TRUE);
-        mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-        mouseinterval(0);
-    }
-    ~CursesFeed() {
-        if (screen_) {
-            delwin(input_);
-            endwin();
-            delscreen(screen_);
-        }
-        if (in_)
-            std::fclose(in_);
-        else if (read_fd_ >= 0)
-            ::close(read_fd_);
-        if (out_) std::fclose(out_);
-        if (write_fd_ >= 0) ::close(write_fd_);
-        std::setlocale(LC_CTYPE, saved_locale_.c_str());
-    }
-    CursesFeed(const CursesFeed&) = delete;
-    CursesFeed& operator=(const CursesFeed&) = delete;
-
-    bool ok() const { return screen_ != nullptr; }
-    // Writes bytes and reads every event they give, the way the back end's pump reads.
-    std::string read(const std::string& bytes, SgrMouseReader& reader) {
-        EXPECT_EQ(::write(write_fd_, bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
-        std::string line;
-        wint_t ch = 0;
-        int got;
-        while ((got = wget_wch(input_, &ch)) != ERR) {
-            TerminalCode code{got == KEY_CODE_YES, static_cast<int>(ch)};
-            for (const auto& e : reader.feed(code, 0)) add_event(line, e);
-        }
-        for (const auto& e : reader.idle(0)) add_event(line, e);
-        return line;
-    }
-
-  private:
-    std::string saved_locale_;
-    int read_fd_ = -1, write_fd_ = -1;
-    std::FILE* in_ = nullptr;
-    std::FILE* out_ = nullptr;
-    SCREEN* screen_ = nullptr;
-    WINDOW* input_ = nullptr;
-
-    // A report ncurses read itself is shown as the reader shows its own.
-    static void add_event(std::string& line, const TerminalEvent& e) {
-        TerminalEvent shown = e;
-        if (!e.is_mouse && e.code.function_key && e.code.code == KEY_MOUSE) {
-            MEVENT ev{};
-            if (getmouse(&ev) != OK) return;
-            shown.is_mouse = true;
-            shown.report = mouse_report(ev.bstate);
-            shown.y = ev.y, shown.x = ev.x;
-        }
-        line += (line.empty() ? "" : " ") + describe(shown);
-    }
-};
+// Every event of the bytes as one line, as describe shows them.
+std::string read_line(CursesFeed& feed, const std::string& bytes, SgrMouseReader& reader) {
+    std::string line;
+    for (const auto& e : feed.read_events(bytes, reader))
+        line += (line.empty() ? "" : " ") + describe(e);
+    return line;
+}
 
 // Reports of the shapes a terminal sends, one write each as they come from a mouse.
 const std::vector<std::vector<std::string>> report_sequences = {
@@ -378,7 +324,7 @@ TEST(SgrMouseReader, ReadsReportsAsNcursesDid) {
             CursesFeed feed("xterm-256color");
             ASSERT_TRUE(feed.ok());
             SgrMouseReader reader(wait_ms);
-            for (const auto& r : sequence) theirs += feed.read(r, reader) + " ";
+            for (const auto& r : sequence) theirs += read_line(feed, r, reader) + " ";
         }
         SgrMouseReader reader(wait_ms);
         for (const auto& r : sequence) ours += read_pieces(reader, {{0, r}}) + " ";
@@ -397,7 +343,8 @@ struct CursesCase {
 const CursesCase curses_cases[] = {
     {"report of many fields", "xterm-256color", true, many_fields, ""},
     {"cut short", "xterm-256color", true, "\x1b[<" + std::string(40, ';') + "1", ""},
-    {"after keys", "xterm-256color", true, "7\x1b[A" + many_fields + "8", "7 #27 [ A 8"},
+    {"after keys", "xterm-256color", true, "7\x1b[A" + many_fields + "8", "7 8"},
+    {"key the description lacks", "vt100", false, "7\x1b[21~8", "7 8"},
     {"whole report", "xterm-256color", true, "\x1b[<0;41;12M", "m11,40+L"},
     {"lone ESC", "xterm-256color", true, "\x1b", "#27"},
     {"X10 report stays with ncurses", "screen", false, "\x1b[M !!", "m0,0+L"},
@@ -412,7 +359,7 @@ TEST(SgrMouseReader, ReportsPassNcursesAsPlainCodes) {
         ASSERT_TRUE(feed.ok());
         EXPECT_EQ(keep_sgr_reports_from_curses(), c.sgr);
         SgrMouseReader reader(wait_ms);
-        EXPECT_EQ(feed.read(c.bytes, reader), c.events);
+        EXPECT_EQ(read_line(feed, c.bytes, reader), c.events);
     }
 }
 

@@ -23,6 +23,14 @@ const std::string termcheck = LUMO_BIN_DIR "/termcheck";
 // Generous: the whole suite may be running beside these tests. Waits poll, so a pass is quick.
 constexpr auto patience = 10s;
 
+// termcheck draws its pattern and the status row in one frame. The status row says "ready"
+// only until the first event replaces it (the mouse status, 50 ms later), which a loaded
+// machine may do before the test looks; any status at all means the frame is there.
+bool wait_drawn(TmuxSession& t) {
+    return t.wait_until([&] { return t.row_text(21).find_first_not_of(' ') != std::string::npos; },
+                        patience);
+}
+
 class Termcheck : public ::testing::Test {
   protected:
     std::string folder;
@@ -46,8 +54,7 @@ class Termcheck : public ::testing::Test {
         if (argv.empty()) argv = {termcheck};
         ASSERT_TRUE(tmux.start(argv, folder, options));
         ASSERT_TRUE(wait_logged("ready")) << log();
-        // The status line is drawn with the pattern: the screen is complete once it shows.
-        ASSERT_TRUE(tmux.wait_for_text("ready", patience));
+        ASSERT_TRUE(wait_drawn(tmux)) << tmux.screen().text();
     }
     bool wait_dead() {
         return tmux.wait_until([&] { return tmux.ended(); }, patience);
@@ -114,15 +121,15 @@ struct TerminalCase {
     const char* term;
     ColourMode mode;
     int colors, pairs;
-    bool sgr;  // mouse reports in the SGR encoding
 };
 
+// The SGR encoding is asked for on every kind of terminal, and tmux gives it to all.
 const TerminalCase terminal_cases[] = {
-    {"tmux-256color", ColourMode::indexed256, 256, 0x10000, false},
-    {"xterm-256color", ColourMode::changeable, 256, 0x10000, true},
-    {"screen", ColourMode::eight, 8, 64, false},
-    {"xterm", ColourMode::eight, 8, 64, true},
-    {"xterm-mono", ColourMode::monochrome, 0, 0, false},
+    {"tmux-256color", ColourMode::indexed256, 256, 0x10000},
+    {"xterm-256color", ColourMode::changeable, 256, 0x10000},
+    {"screen", ColourMode::eight, 8, 64},
+    {"xterm", ColourMode::eight, 8, 64},
+    {"xterm-mono", ColourMode::monochrome, 0, 0},
 };
 
 // What tmux holds for a cell drawn in attribute a on a terminal of that kind.
@@ -149,9 +156,8 @@ TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
         TmuxOptions options;
         options.term = t.term;
         ASSERT_TRUE(session.start({termcheck}, dir, options));
-        ASSERT_TRUE(session.wait_for_text("ready", patience))
-            << read_text_file(dir + "/termcheck.log");
-        EXPECT_EQ(session.mouse_sgr(), t.sgr);
+        ASSERT_TRUE(wait_drawn(session)) << read_text_file(dir + "/termcheck.log");
+        EXPECT_TRUE(session.mouse_sgr());
         Screen s = session.screen();
         for (int a = 0; a < 256; ++a) {
             int row = 3 + a / 16, col = 40 + 2 * (a % 16) + 1;
@@ -268,9 +274,16 @@ struct SignalCase {
     bool clean;  // the program hears of it and ends by itself
 };
 
+// Every signal whose default action ends a program: those a program can take as a request to
+// stop are heard, the others (a fault, a trap) end it once the terminal is restored.
 const SignalCase signal_cases[] = {
-    {"SIGTERM", SIGTERM, true},  {"SIGINT", SIGINT, true},    {"SIGHUP", SIGHUP, true},
-    {"SIGSEGV", SIGSEGV, false}, {"SIGABRT", SIGABRT, false}, {"SIGBUS", SIGBUS, false},
+    {"SIGTERM", SIGTERM, true},   {"SIGINT", SIGINT, true},       {"SIGHUP", SIGHUP, true},
+    {"SIGQUIT", SIGQUIT, true},   {"SIGUSR1", SIGUSR1, true},     {"SIGUSR2", SIGUSR2, true},
+    {"SIGALRM", SIGALRM, true},   {"SIGVTALRM", SIGVTALRM, true}, {"SIGPROF", SIGPROF, true},
+    {"SIGXCPU", SIGXCPU, true},   {"SIGPWR", SIGPWR, true},       {"SIGIO", SIGIO, true},
+    {"SIGRTMIN", SIGRTMIN, true}, {"SIGSEGV", SIGSEGV, false},    {"SIGABRT", SIGABRT, false},
+    {"SIGBUS", SIGBUS, false},    {"SIGFPE", SIGFPE, false},      {"SIGILL", SIGILL, false},
+    {"SIGTRAP", SIGTRAP, false},  {"SIGSYS", SIGSYS, false},
 };
 
 TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
@@ -287,7 +300,7 @@ TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
                 return read_text_file(dir + "/termcheck.log").find("ready") != std::string::npos;
             },
             patience));
-        ASSERT_TRUE(session.wait_for_text("ready", patience));
+        ASSERT_TRUE(wait_drawn(session)) << session.screen().text();
         std::string started = read_text_file(dir + "/termcheck.log");
         ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
         ::kill(std::atoi(started.c_str() + 4), c.signal);
@@ -301,11 +314,30 @@ TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
         EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
         EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
         EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+        // Flow control and the quit character as the shell had them.
+        EXPECT_NE(stty.find(" ixon"), std::string::npos) << stty;
+        EXPECT_NE(stty.find("quit = ^\\;"), std::string::npos) << stty;
         EXPECT_EQ(session.pane_format("#{alternate_on}"), "0");
         EXPECT_EQ(session.pane_format("#{mouse_any_flag}"), "0");
         EXPECT_EQ(session.pane_format("#{cursor_flag}"), "1");
+        EXPECT_EQ(session.pane_format("#{keypad_flag}#{keypad_cursor_flag}"), "00")
+            << "the keypad sends its normal codes again";
         remove_folder(dir);
     }
+}
+
+// Ctrl-\\ and Ctrl-S are keys while the screen is ours: neither ends the program (SIGQUIT)
+// nor stops its output (flow control) until Ctrl-Q.
+TEST_F(Termcheck, QuitAndStopCharactersArriveAsKeys) {
+    start();
+    tmux.key("C-\\");
+    EXPECT_TRUE(wait_logged("key 28")) << log();
+    tmux.key("C-s");
+    EXPECT_TRUE(wait_logged("key 19")) << log();
+    tmux.keys("x");
+    EXPECT_TRUE(wait_logged("key 120")) << log();
+    EXPECT_TRUE(tmux.wait_for_text("key 120", patience)) << "the screen is still drawn";
+    EXPECT_TRUE(tmux.alive());
 }
 
 TEST_F(Termcheck, SuspendComesBackInScreenMode) {
@@ -363,6 +395,34 @@ TEST_F(Termcheck, EditCommandRunsTheEditorWithTheFileNames) {
     EXPECT_TRUE(wait_logged("mouse 6 6 1")) << log();
 }
 
+// Whether a process has ended (gone, or a zombie nobody has reaped yet).
+bool process_ended(int pid) {
+    std::string stat = read_text_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t name_end = stat.rfind(')');
+    return name_end == std::string::npos || stat.compare(name_end + 2, 1, "Z") == 0;
+}
+
+// A program killed while its editor runs takes the editor with it, as a closed terminal would.
+TEST_F(Termcheck, TheEditorEndsWithAProgramEndedByAFault) {
+    std::string editor = folder + "/slow-editor";
+    std::ofstream(editor) << "#!/bin/sh\necho $$ > editor.pid\nexec sleep 30\n";
+    chmod(editor.c_str(), 0755);
+    TmuxOptions options;
+    options.env["VISUAL"] = editor;
+    start(options);
+    std::string started = log();
+    ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
+    tmux.keys("e");
+    ASSERT_TRUE(
+        tmux.wait_until([&] { return !read_text_file(folder + "/editor.pid").empty(); }, patience));
+    int editor_pid = std::atoi(read_text_file(folder + "/editor.pid").c_str());
+    ASSERT_GT(editor_pid, 0);
+    ::kill(std::atoi(started.c_str() + 4), SIGABRT);
+    ASSERT_TRUE(wait_dead());
+    EXPECT_TRUE(tmux.wait_until([&] { return process_ended(editor_pid); }, patience))
+        << "the editor is still running";
+}
+
 TEST_F(Termcheck, WritesFasterThanTheRefreshRateAreHeldBackThenShown) {
     start();
     tmux.keys("f");
@@ -389,12 +449,12 @@ TEST_F(Termcheck, TextCursorShownWherePlacedAndHidden) {
         tmux.wait_until([&] { return tmux.pane_format("#{cursor_flag}") == "0"; }, patience));
 }
 
-TEST_F(Termcheck, PressAndReleaseInsideAPauseAreNotSeen) {
+TEST_F(Termcheck, PressAndReleaseInsideAPauseAreSeenAfterIt) {
     start();
     tmux.keys("s");
     tmux.click(9, 9);
     ASSERT_TRUE(wait_logged("mouse 9 9 0")) << log();
-    EXPECT_FALSE(logged("mouse 9 9 1")) << log();
+    EXPECT_TRUE(logged("mouse 9 9 1")) << log();
 }
 
 }  // namespace
