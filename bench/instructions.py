@@ -28,10 +28,10 @@ GOALS = {"add": 1100, "counter": 1200}
 STEPS_FOR = {"sqrt": 20000, "divide": 50000}
 
 
-def collected(build, source, name, steps):
+def collected(build, name, steps):
     """The instructions callgrind counted for a whole lumokeys run of `steps` steps."""
     setting, program, registers, _ = PROGRAMS[name]
-    folder = MachineFolder(source, setting, program, registers)
+    folder = MachineFolder(build, setting, program, registers)
     try:
         script = f";{{pc 1}}{{enter}}1{{limit {steps}}}V"
         run = subprocess.run(
@@ -96,13 +96,12 @@ def main():
         print("instructions: skipped, it needs valgrind")
         return
     build = os.path.abspath(args.build)
-    source = os.path.join(build, "machine")
     print("# instructions per step: lumokeys under callgrind, (count of a long run - count of "
           f"a {FEW}-step run) / (difference of the steps)")
     print(f"{'program':10}{'steps':>9}{'instructions/step':>19}{'goal':>7}")
     for name in args.only.split(","):
         steps = min(args.steps, STEPS_FOR.get(name, args.steps))
-        few, many = collected(build, source, name, FEW), collected(build, source, name, steps)
+        few, many = collected(build, name, FEW), collected(build, name, steps)
         per_step = (many - few) / (steps - FEW)
         goal = GOALS.get(name)
         verdict = "" if goal is None else f"{goal:7}  {'met' if per_step <= goal else 'NOT met'}"

@@ -27,7 +27,7 @@ void refuse(Machine& m, int code) {
 // "%" stands in A for a result too wide for the layout: it is no number, and the text
 // arithmetic would make more such texts of it ("%00.000000"), so it is refused as an operand.
 bool is_overflow_marker(const std::string& value) {
-    return value == "%";
+    return value.size() == 1 && value[0] == '%';  // asked twice a step: no text compared
 }
 
 // Collects the key, stores the step while recording, loads M from the lettered register,

@@ -68,7 +68,9 @@ void zero_run_timer(Machine& m, const std::string&) {
 }
 
 void collect_letter(Machine& m, const std::string& key) {
-    m.instruction_buffer = key;
+    // A register letter replaces whatever was collected; the key is one character.
+    m.instruction_buffer.clear();
+    m.instruction_buffer.push_back(key[0]);
 }
 void collect_slash(Machine& m, const std::string&) {
     m.instruction_buffer.push_back('/');

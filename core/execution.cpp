@@ -164,7 +164,7 @@ void op_jump(Machine& m, const std::string& key) {
         std::string& a = m.reg[reg_a];
         if (!a.empty() && a[0] == ' ') a.erase(0, std::min(a.find_first_not_of(' '), a.size()));
         dec_normalize(a);
-        std::string zero = "0";
+        static const std::string zero = "0";  // asked on every conditional jump of a run
         if (dec_greater(a, zero))
             take_jump(m, instruction);
         else
