@@ -1,17 +1,44 @@
 # The front door. `make run` starts the calculator, `make test` runs the whole suite.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Where `make install` puts the programs: bin/, share/lumo/ and share/man/ under it.
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all run test bench fuzz sanitize format screenshots clean web
+.PHONY: all run run_configured programs install deb test bench fuzz sanitize format screenshots clean web
 
 all:
 	@tools/check_prereqs.sh run
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
-run: all
-	@if [ -x build/default/bin/lumosim ]; then \
-	  cd build/default/machine && exec ../bin/lumosim; \
-	else echo "lumosim is not built yet: the calculator is still to come"; fi
+# The optimised programs without the suite, built quietly: their output is shown only when
+# something fails. The build's own make is told not to announce its folders.
+RUN_BUILD = tools/quietly.sh cmake --build --preset run -j $(JOBS)
+run_configured:
+	@tools/check_prereqs.sh run
+	@[ -f build/run/CMakeCache.txt ] || tools/quietly.sh cmake --preset run
+
+# The calculator, started from here (a folder with none of the machine's files), so that it
+# works in the user's own machine folder, ${XDG_DATA_HOME:-~/.local/share}/lumo.
+run: run_configured
+	@echo "Building lumosim (optimised)..."
+	@$(RUN_BUILD) --target lumosim lumo_template -- --no-print-directory
+	@exec build/run/bin/lumosim
+
+programs: run_configured
+	@echo "Building lumosim, lumokeys and lumobas (optimised) in build/run/bin..."
+	@$(RUN_BUILD) -- --no-print-directory
+
+install: programs
+	@tools/quietly.sh cmake --install build/run --strip --prefix "$(PREFIX)"
+	@echo "Installed lumosim, lumokeys and lumobas in $(PREFIX)/bin"
+
+# A Debian package of the same install rules, in build/run/package/.
+deb: run_configured
+	@tools/check_prereqs.sh deb
+	@echo "Building the Debian package..."
+	@$(RUN_BUILD) -- --no-print-directory
+	@cd build/run && ../../tools/quietly.sh cpack
+	@ls build/run/package/*.deb
 
 test:
 	@tools/check_prereqs.sh test
@@ -27,11 +54,11 @@ sanitize:
 	ctest --preset sanitize -j $(JOBS)
 
 # The machine in a web page: build/web, ready for any static server (README, "In the
-# browser"). The machine folder and the font come from the native build.
+# browser"). The machine folder's template and the font come from the native build.
 web:
 	@tools/check_prereqs.sh web
 	cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS) --target lumo_pictures webfont
+	cmake --build --preset default -j $(JOBS) --target lumo_template webfont
 	tools/build_web.sh $(JOBS)
 
 bench:
@@ -59,5 +86,6 @@ format:
 	find core decimal screen cards translator platform tools tests bench \
 	  -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
+# Only the build trees: the machine folder of `make run`, with the cards, lives elsewhere.
 clean:
 	rm -rf build

@@ -1,30 +1,37 @@
-// Text-to-text speed of the decimal library beside the peers a user could pick instead:
-// 128-bit decimal floating point (34 digits, rounding toward zero) and GMP integers scaled
-// by a power of ten, plus a "floor": the least work any text adder must do. Every contender
-// reads its operands from text and writes positional text. A table of ratios (ours / best
-// peer, and add and sub against the floor) is printed after the runs.
+// Text-to-text speed of the decimal library beside the peers a user could pick instead
+// (bench/decimal_peers.hpp), plus a "floor": the least work any text adder must do. Every
+// contender reads its operands from the texts the calculator holds and writes positional
+// text; before anything is timed, every contender's result is checked against ours on what
+// the job needs, and a contender that differs is reported and not timed. A table of ratios
+// (ours / best peer, and add and sub against the floor) is printed after the runs.
+//
+// What "what the job needs" is: sums, differences and products exact, except that 128-bit
+// decimal floating point keeps 34 significant digits (its results are compared with ours
+// cut to 34, toward zero); quotients and roots to 30 significant digits, the working
+// precision; the tape's layout (format) character for character.
 #include <benchmark/benchmark.h>
-#include <gmp.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/decimal_peers.hpp"
+#include "core/core.hpp"
 #include "decimal/decimal.hpp"
 
-extern "C" {
-#include <bid_conf.h>
-#include <bid_functions.h>
-}
-
 namespace {
+
+using lumo_bench::Op;
 
 struct Operands {
     const char* name;
     std::string a, b;
+    bool root = true;  // the first operand has a square root
 };
 
 const std::vector<Operands>& operand_classes() {
@@ -32,170 +39,137 @@ const std::vector<Operands>& operand_classes() {
         {"22", "1234567890.123456789012", "98765432109876.54321098"},
         {"short", "12.5", "3"},
         {"30", "123456789012345.678901234567890", "9876543210.98765432109876543210"},
+        // What a running calculator hands the library: A cut to the setting, a keyed M with
+        // its leading blank, a negative display form.
+        {"shown", "12345.00", " 1"},
+        {"shown-", "-0.50", " 7", false},
     };
     return classes;
 }
 
-// ---- the peers ----
+const char* op_names[] = {"add", "sub", "mul", "div", "sqrt", "format"};
+constexpr int op_count = 6;
 
-// Positional canonical text from the digits and exponent of a number, optionally cut to a
-// number of significant digits (for quotients and roots).
-void positional(bool negative, const char* digits, int n, int exponent, std::string& out,
-                int cut = 0) {
-    while (n > 1 && *digits == '0') ++digits, --n;
-    if (cut > 0 && n > cut) exponent += n - cut, n = cut;
-    while (n > 0 && exponent < 0 && digits[n - 1] == '0') --n, ++exponent;
-    char buf[160];
-    char* p = buf;
-    if (n == 1 && digits[0] == '0') {
-        out.assign(1, '0');
-        return;
-    }
-    if (negative) *p++ = '-';
-    int int_digits = n + exponent;
-    if (exponent >= 0) {
-        std::memcpy(p, digits, static_cast<std::size_t>(n));
-        p += n;
-        std::memset(p, '0', static_cast<std::size_t>(exponent));
-        p += exponent;
-    } else if (int_digits <= 0) {
-        *p++ = '.';
-        std::memset(p, '0', static_cast<std::size_t>(-int_digits));
-        p += -int_digits;
-        std::memcpy(p, digits, static_cast<std::size_t>(n));
-        p += n;
-    } else {
-        std::memcpy(p, digits, static_cast<std::size_t>(int_digits));
-        p += int_digits;
-        *p++ = '.';
-        std::memcpy(p, digits + int_digits, static_cast<std::size_t>(n - int_digits));
-        p += n - int_digits;
-    }
-    out.assign(buf, static_cast<std::size_t>(p - buf));
-}
+// ---- ours ----
 
-enum class Op { add, sub, mul, div, sqrt, format };
-
-struct Bid {
-    static BID_UINT128 parse(const std::string& s) {
-        _IDEC_flags flags = 0;
-        return bid128_from_string(const_cast<char*>(s.c_str()), BID_ROUNDING_TO_ZERO, &flags);
-    }
-    static void write(BID_UINT128 x, std::string& out, int cut) {
-        char text[64];
-        _IDEC_flags flags = 0;
-        bid128_to_string(text, x, &flags);
-        bool negative = text[0] == '-';
-        char* e = std::strchr(text, 'E');
-        int exponent = e ? std::atoi(e + 1) : 0;
-        int n = static_cast<int>((e ? e : text + std::strlen(text)) - (text + 1));
-        positional(negative, text + 1, n, exponent, out, cut);
-    }
-    static void run(Op op, const std::string& a, const std::string& b, std::string& out) {
-        _IDEC_flags flags = 0;
-        const _IDEC_round rz = BID_ROUNDING_TO_ZERO;
-        BID_UINT128 x = parse(a), r;
+struct Ours {
+    lumo::Machine m;  // only its decimal setting: the tape's layout at two decimals
+    std::string x, y;
+    Ours() { m.decimal_setting = 2; }
+    void run(Op op, const std::string& a, const std::string& b, std::string& out) {
+        x.assign(a), y.assign(b);  // the library may rewrite its operands
         switch (op) {
             case Op::add:
-                r = bid128_add(x, parse(b), rz, &flags);
+                dec_add(x, y, out);
                 break;
             case Op::sub:
-                r = bid128_sub(x, parse(b), rz, &flags);
+                dec_sub(x, y, out);
                 break;
             case Op::mul:
-                r = bid128_mul(x, parse(b), rz, &flags);
+                dec_mul(x, y, out);
                 break;
             case Op::div:
-                r = bid128_div(x, parse(b), rz, &flags);
+                dec_div(x, y, out);
                 break;
             case Op::sqrt:
-                r = bid128_sqrt(x, rz, &flags);
+                dec_sqrt(x, out);
                 break;
-            default:
-                r = x;
+            case Op::format:
+                lumo::number_layout_into(m, x, out);
                 break;
         }
-        write(r, out, (op == Op::div || op == Op::sqrt) ? 30 : 0);
     }
 };
 
-struct Gmp {
-    mpz_t x, y, r, scale;
-    char digits[256];
-    Gmp() { mpz_inits(x, y, r, scale, nullptr); }
-    ~Gmp() { mpz_clears(x, y, r, scale, nullptr); }
-    Gmp(const Gmp&) = delete;
-    Gmp& operator=(const Gmp&) = delete;
+// ---- the contenders ----
 
-    // Integer value and number of decimals; returns the count of digits read.
-    int parse(mpz_t z, const std::string& s, int& decimals) {
-        char buf[128];
-        int n = 0, pos = -1;
-        for (char c : s) {
-            if (c == '.') {
-                pos = n;
-            } else {
-                buf[n++] = c;
-            }
-        }
-        buf[n] = 0;
-        decimals = pos < 0 ? 0 : n - pos;
-        mpz_set_str(z, buf, 10);
-        return n;
-    }
-    void times_ten_to(mpz_t z, int k) {
-        mpz_ui_pow_ui(scale, 10, static_cast<unsigned long>(k));
-        mpz_mul(z, z, scale);
-    }
-    void write(mpz_t z, int decimals, std::string& out, int cut) {
-        mpz_get_str(digits, 10, z);
-        bool negative = digits[0] == '-';
-        const char* d = digits + (negative ? 1 : 0);
-        positional(negative, d, static_cast<int>(std::strlen(d)), -decimals, out, cut);
-    }
-    void run(Op op, const std::string& a, const std::string& b, std::string& out) {
-        int da = 0, db = 0;
-        int na = parse(x, a, da);
-        if (op == Op::sqrt) {
-            int t = std::max(0, (60 - na + da + 1) / 2);
-            if ((2 * t - da) < 0) t = (da + 1) / 2;
-            times_ten_to(x, 2 * t - da);
-            mpz_sqrt(r, x);
-            write(r, t, out, 30);
-            return;
-        }
-        if (op == Op::format) {
-            write(x, da, out, 0);
-            return;
-        }
-        int nb = parse(y, b, db);
-        switch (op) {
-            case Op::add:
-            case Op::sub:
-                if (da < db) times_ten_to(x, db - da);
-                if (db < da) times_ten_to(y, da - db);
-                if (op == Op::add) {
-                    mpz_add(r, x, y);
-                } else {
-                    mpz_sub(r, x, y);
-                }
-                write(r, std::max(da, db), out, 0);
-                break;
-            case Op::mul:
-                mpz_mul(r, x, y);
-                write(r, da + db, out, 0);
-                break;
-            default: {
-                int k = std::max(0, 31 + nb - na);
-                times_ten_to(x, k);
-                mpz_tdiv_q(r, x, y);
-                int decimals = da + k - db;
-                if (decimals < 0) times_ten_to(r, -decimals), decimals = 0;
-                write(r, decimals, out, 30);
-            }
-        }
-    }
+using Run = std::function<void(Op, const std::string&, const std::string&, std::string&)>;
+
+struct Contender {
+    const char* name;
+    int digits_kept;  // significant digits of its sums and products; 0: exact
+    std::function<Run()> make;
 };
+
+const std::vector<Contender>& contenders() {
+    static const std::vector<Contender> list = {
+        {"ours", 0,
+         [] {
+             auto o = std::make_shared<Ours>();
+             return Run([o](Op op, const std::string& a, const std::string& b, std::string& out) {
+                 o->run(op, a, b, out);
+             });
+         }},
+        {"bid128", 34, [] { return Run(lumo_bench::Bid::run); }},
+        {"bid128f", 34, [] { return Run(lumo_bench::BidFields::run); }},
+        {"gmp", 0,
+         [] {
+             auto g = std::make_shared<lumo_bench::Gmp>(false);
+             return Run([g](Op op, const std::string& a, const std::string& b, std::string& out) {
+                 g->run(op, a, b, out);
+             });
+         }},
+        {"gmpt", 0,
+         [] {
+             auto g = std::make_shared<lumo_bench::Gmp>(true);
+             return Run([g](Op op, const std::string& a, const std::string& b, std::string& out) {
+                 g->run(op, a, b, out);
+             });
+         }},
+    };
+    return list;
+}
+
+// ---- the check ----
+
+// A positional text cut to `keep` significant digits toward zero (0: as it is), then
+// canonical: the form in which two results are compared.
+std::string significant(const std::string& text, int keep) {
+    bool negative = !text.empty() && text[0] == '-';
+    std::string digits;
+    int point = -1;
+    for (char c : text.substr(negative ? 1 : 0)) {
+        if (c == '.')
+            point = static_cast<int>(digits.size());
+        else
+            digits += c;
+    }
+    int whole = point < 0 ? static_cast<int>(digits.size()) : point;
+    std::string out;
+    lumo_bench::positional(negative, digits.data(), static_cast<int>(digits.size()),
+                           whole - static_cast<int>(digits.size()), out, keep);
+    return out;
+}
+
+int digits_compared(Op op, const Contender& c) {
+    if (op == Op::div || op == Op::sqrt) return 30;
+    return op == Op::format ? -1 : c.digits_kept;
+}
+
+// "" when the contender does the job as ours does, else what differs.
+std::string check(Op op, const Operands& k, const Contender& c) {
+    std::string ours, theirs;
+    contenders()[0].make()(op, k.a, k.b, ours);
+    c.make()(op, k.a, k.b, theirs);
+    int keep = digits_compared(op, c);
+    bool same = keep < 0 ? ours == theirs : significant(ours, keep) == significant(theirs, keep);
+    return same ? "" : "'" + theirs + "' where ours is '" + ours + "'";
+}
+
+bool applies(Op op, const Operands& k) {
+    return op != Op::sqrt || k.root;
+}
+
+// The core divides and takes roots of copies without their leading blanks: those are the
+// operands every contender gets for them.
+Operands operands_for(Op op, const Operands& k) {
+    if (op != Op::div && op != Op::sqrt) return k;
+    Operands o = k;
+    for (std::string* t : {&o.a, &o.b}) t->erase(0, std::min(t->find_first_not_of(' '), t->size()));
+    return o;
+}
+
+std::map<std::string, std::string> mismatches;
 
 // The least work of a text adder: two unsigned 22-digit texts with points, summed into
 // positional text, no checks beyond what that needs.
@@ -225,88 +199,38 @@ void floor_add(const std::string& a, const std::string& b, std::string& out) {
     out.assign(p, static_cast<std::size_t>(end - p));
 }
 
-// The tape's layout of a number: display form right-aligned in 24 characters.
-void layout24(const std::string& display, char* line) {
-    std::size_t n = std::min<std::size_t>(display.size(), 24);
-    std::memset(line, ' ', 24 - n);
-    std::memcpy(line + 24 - n, display.data(), n);
-    line[24] = 0;
-}
-
-void ours(Op op, std::string& a, std::string& b, std::string& out) {
-    switch (op) {
-        case Op::add:
-            dec_add(a, b, out);
-            break;
-        case Op::sub:
-            dec_sub(a, b, out);
-            break;
-        case Op::mul:
-            dec_mul(a, b, out);
-            break;
-        case Op::div:
-            dec_div(a, b, out);
-            break;
-        case Op::sqrt:
-            dec_sqrt(a, out);
-            break;
-        case Op::format:
-            out = a;
-            dec_format(out);
-            break;
-    }
-}
-
-const char* op_names[] = {"add", "sub", "mul", "div", "sqrt", "format"};
-
 void register_all() {
-    for (int o = 0; o < 6; ++o) {
-        Op op = static_cast<Op>(o);
-        for (const Operands& c : operand_classes()) {
-            std::string base = std::string(op_names[o]) + "/" + c.name + "/";
-            benchmark::RegisterBenchmark((base + "ours").c_str(), [op, c](benchmark::State& st) {
-                std::string a = c.a, b = c.b, out;
-                char line[25];
-                for (auto _ : st) {
-                    ours(op, a, b, out);
-                    if (op == Op::format) layout24(out, line);
-                    benchmark::DoNotOptimize(out.data());
-                    benchmark::DoNotOptimize(line);
+    for (int o = 0; o < op_count; ++o) {
+        auto op = static_cast<Op>(o);
+        for (const Operands& given : operand_classes()) {
+            if (!applies(op, given)) continue;
+            Operands k = operands_for(op, given);
+            for (const Contender& c : contenders()) {
+                std::string name = std::string(op_names[o]) + "/" + k.name + "/" + c.name;
+                std::string wrong = check(op, k, c);
+                if (!wrong.empty()) {
+                    mismatches[name] = wrong;
+                    continue;
                 }
-            });
-            benchmark::RegisterBenchmark((base + "bid128").c_str(), [op, c](benchmark::State& st) {
-                std::string out;
-                char line[25];
-                for (auto _ : st) {
-                    Bid::run(op, c.a, c.b, out);
-                    if (op == Op::format) layout24(out, line);
-                    benchmark::DoNotOptimize(out.data());
-                    benchmark::DoNotOptimize(line);
-                }
-            });
-            benchmark::RegisterBenchmark((base + "gmp").c_str(), [op, c](benchmark::State& st) {
-                Gmp g;
-                std::string out;
-                char line[25];
-                for (auto _ : st) {
-                    g.run(op, c.a, c.b, out);
-                    if (op == Op::format) layout24(out, line);
-                    benchmark::DoNotOptimize(out.data());
-                    benchmark::DoNotOptimize(line);
-                }
-            });
+                benchmark::RegisterBenchmark(name.c_str(), [op, k, &c](benchmark::State& st) {
+                    Run run = c.make();
+                    std::string out;
+                    for (auto _ : st) {
+                        run(op, k.a, k.b, out);
+                        benchmark::DoNotOptimize(out.data());
+                    }
+                });
+            }
         }
     }
-    for (const Operands& c : operand_classes()) {
-        if (std::string(c.name) != "22") continue;
-        benchmark::RegisterBenchmark("add/22/floor", [c](benchmark::State& st) {
-            std::string out;
-            for (auto _ : st) {
-                floor_add(c.a, c.b, out);
-                benchmark::DoNotOptimize(out.data());
-            }
-        });
-    }
+    const Operands& k = operand_classes()[0];
+    benchmark::RegisterBenchmark("add/22/floor", [k](benchmark::State& st) {
+        std::string out;
+        for (auto _ : st) {
+            floor_add(k.a, k.b, out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    });
 }
 
 // Keeps every run's time per iteration (ns) by name for the ratio table.
@@ -328,20 +252,29 @@ class TableReporter : public benchmark::ConsoleReporter {
 };
 
 void print_table(const std::map<std::string, double>& ns) {
-    std::printf("\n%-8s %-6s %10s %10s %10s %12s\n", "op", "class", "ours ns", "bid128 ns",
-                "gmp ns", "ours/best");
-    for (const char* op : op_names) {
-        for (const Operands& c : operand_classes()) {
-            std::string base = std::string(op) + "/" + c.name + "/";
-            auto get = [&](const char* who) {
-                auto it = ns.find(base + who);
-                return it == ns.end() ? 0.0 : it->second;
-            };
-            double o = get("ours"), b = get("bid128"), g = get("gmp");
-            if (o == 0.0) continue;
-            double best = std::min(b, g);
-            std::printf("%-8s %-6s %10.1f %10.1f %10.1f %12.2f\n", op, c.name, o, b, g,
-                        best > 0 ? o / best : 0.0);
+    std::printf("\n%-7s %-7s", "op", "class");
+    for (const Contender& c : contenders())
+        std::printf(" %9s", (std::string(c.name) + " ns").c_str());
+    std::printf(" %10s %s\n", "ours/best", "best peer");
+    for (int o = 0; o < op_count; ++o) {
+        for (const Operands& k : operand_classes()) {
+            if (!applies(static_cast<Op>(o), k)) continue;
+            std::string base = std::string(op_names[o]) + "/" + k.name + "/";
+            double ours = 0, best = 0;
+            std::string best_name = "-";
+            std::printf("%-7s %-7s", op_names[o], k.name);
+            for (const Contender& c : contenders()) {
+                auto it = ns.find(base + c.name);
+                double t = it == ns.end() ? 0.0 : it->second;
+                std::printf(" %9.1f", t);
+                if (std::string(c.name) == "ours") {
+                    ours = t;
+                } else if (t > 0 && (best == 0 || t < best)) {
+                    best = t, best_name = c.name;
+                }
+            }
+            std::printf(" %10.2f %s\n", best > 0 && ours > 0 ? ours / best : 0.0,
+                        best_name.c_str());
         }
     }
     auto floor_it = ns.find("add/22/floor");
@@ -353,6 +286,9 @@ void print_table(const std::map<std::string, double>& ns) {
                         it->second / floor_it->second);
         }
     }
+    for (const auto& [name, what] : mismatches)
+        std::printf("NOT TIMED, result differs from ours: %s gives %s\n", name.c_str(),
+                    what.c_str());
 }
 
 }  // namespace
@@ -366,5 +302,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_table(reporter.ns);
     benchmark::Shutdown();
-    return 0;
+    return mismatches.empty() ? 0 : 1;
 }

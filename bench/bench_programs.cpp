@@ -1,10 +1,16 @@
 // Program throughput: sample programs run headless through the real main loop and
 // dispatcher (headless back end, fake clock, lumodbg.prn and lumo.prn written to real files in
-// a temporary folder), in steps entered per second. Beside each program runs its floor: the
-// same decimal operations on the same operands called directly, plus the same trace (and
-// tape) bytes written to a file, with no loop, dispatch or screen; the tape's line written
-// through at once, as the machine does. A table of run / floor is
-// printed after the runs.
+// a temporary folder), in steps entered per second, beside two references:
+//
+//   floor     the same decimal operations on the same operands, called directly (our own
+//             library's calls), plus the trace bytes of a real run (captured beforehand, not
+//             built) and the tape lines written to the files, each tape line written through
+//             at once as the machine does; no loop, no dispatch, no screen, no trace building
+//   straight  the straightforward step (bench/straight_steps.hpp): each step decoded once,
+//             the library's arithmetic, the cut to the setting, the timer and the trace line
+//             built into a buffer; for the add and counting loops only
+//
+// A table of run / floor and run / straight (in time) is printed after the runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -20,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/straight_steps.hpp"
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
 #include "platform/headless.hpp"
@@ -149,18 +156,20 @@ struct Program {
     std::vector<std::pair<RegisterIndex, std::string>> registers;
     int steps_per_loop;  // steps entered on one pass of the loop
     void (*floor)(Operands&);
+    bool straight = false;  // the straightforward step knows its step forms
 };
 
 const std::vector<Program>& programs() {
     static const std::vector<Program> list = {
-        {"add_loop", 2, {"AV", "+", "V"}, {{lumo::reg_m, " 1"}}, 2, add_loop},
+        {"add_loop", 2, {"AV", "+", "V"}, {{lumo::reg_m, " 1"}}, 2, add_loop, true},
         // A count held in B/ goes down by M until A is no longer above zero.
         {"counted_loop",
          0,
          {"A/V", "B/\x19", "-", "B/\x17", "/V", "S"},
          {{lumo::reg_m, " 1"}, {lumo::reg_b_split, "999999999999"}},
          4,
-         counted_loop},
+         counted_loop,
+         true},
         {"root_loop", 15, {"AV", "B\xFB", "V"}, {{lumo::reg_b, "2"}}, 2, root_loop},
         {"division_loop",
          15,
@@ -373,6 +382,67 @@ void run_floor(benchmark::State& state, const Program& p) {
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
+std::vector<std::pair<std::string, std::string>> named_registers(const Program& p) {
+    std::vector<std::pair<std::string, std::string>> registers;
+    for (const auto& [r, value] : p.registers)
+        registers.emplace_back(lumo::register_names[r], value);
+    return registers;
+}
+
+// The straightforward step must do the machine's job: the same trace for the same steps.
+bool straight_traces_as_the_machine(const Program& p) {
+    constexpr long long steps = 2000;
+    std::string machine_trace, straight_trace;
+    {
+        Folder folder;
+        RunningMachine machine(p);
+        machine.run_steps(steps);
+        lumo::close_print_files(machine.m);
+        machine_trace = file_bytes("lumodbg.prn");
+    }
+    {
+        Folder folder;
+        std::FILE* trace = std::fopen("lumodbg.prn", "ab");
+        if (!trace) return false;
+        {
+            lumo_bench::StraightMachine machine(p.steps, named_registers(p), p.setting, trace);
+            machine.run_steps(steps);
+        }
+        std::fclose(trace);
+        straight_trace = file_bytes("lumodbg.prn");
+    }
+    return !machine_trace.empty() && machine_trace == straight_trace;
+}
+
+void run_straight(benchmark::State& state, const Program& p) {
+    if (!straight_traces_as_the_machine(p)) {
+        state.SkipWithError("the straightforward step's trace differs from the machine's");
+        return;
+    }
+    Folder folder;
+    std::FILE* trace = std::fopen("lumodbg.prn", "ab");
+    if (!trace) throw std::runtime_error("cannot open the straight step's trace");
+    long long steps = 0, batches = 0;
+    {
+        lumo_bench::StraightMachine machine(p.steps, named_registers(p), p.setting, trace);
+        for (auto _ : state) {
+            if (!machine.run_steps(steps_per_batch)) {
+                state.SkipWithError("a step the straightforward step does not know");
+                break;
+            }
+            steps += steps_per_batch;
+            if (++batches % 64 == 0) {
+                state.PauseTiming();
+                empty_when_large(trace);
+                state.ResumeTiming();
+            }
+        }
+    }
+    std::fclose(trace);
+    state.counters["steps_per_s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
 // LUMO_BENCH_BATCHES=n runs every benchmark for exactly n batches: two counts of
 // instructions (perf stat) then differ by the steps' own work alone.
 void fixed_batches(benchmark::internal::Benchmark* b) {
@@ -388,6 +458,11 @@ void register_all() {
         fixed_batches(benchmark::RegisterBenchmark((std::string(p.name) + "/floor").c_str(),
                                                    [&p](benchmark::State& s) { run_floor(s, p); })
                           ->UseRealTime());
+        if (p.straight)
+            fixed_batches(
+                benchmark::RegisterBenchmark((std::string(p.name) + "/straight").c_str(),
+                                             [&p](benchmark::State& s) { run_straight(s, p); })
+                    ->UseRealTime());
     }
 }
 
@@ -409,13 +484,18 @@ class TableReporter : public benchmark::ConsoleReporter {
 };
 
 void print_table(const std::map<std::string, double>& rate) {
-    std::printf("\n%-14s %14s %14s %10s\n", "program", "run steps/s", "floor steps/s", "run/floor");
+    std::printf("\n%-14s %14s %14s %10s %16s %13s\n", "program", "run steps/s", "floor steps/s",
+                "run/floor", "straight steps/s", "run/straight");
     for (const Program& p : programs()) {
-        auto run = rate.find(std::string(p.name) + "/run");
-        auto floor = rate.find(std::string(p.name) + "/floor");
-        if (run == rate.end() || floor == rate.end() || run->second <= 0) continue;
-        std::printf("%-14s %14.0f %14.0f %10.2f\n", p.name, run->second, floor->second,
-                    floor->second / run->second);
+        auto get = [&](const char* what) {
+            auto it = rate.find(std::string(p.name) + "/" + what);
+            return it == rate.end() ? 0.0 : it->second;
+        };
+        double run = get("run"), floor = get("floor"), straight = get("straight");
+        if (run <= 0) continue;
+        std::printf("%-14s %14.0f %14.0f %10.2f", p.name, run, floor, floor / run);
+        if (straight > 0) std::printf(" %16.0f %13.2f", straight, straight / run);
+        std::printf("\n");
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a release build folder, one after the other so they do not compete:
-# the bench_* programs, then the calculator in a real terminal (terminal_bench.py: lumosim in
-# tmux beside lumokeys). TERMINAL_BENCH_ARGS passes options to the latter (--reps 1 ...).
+# the bench_* programs, the instruction counts (instructions.py, callgrind), then the
+# calculator in a real terminal (terminal_bench.py: lumosim in tmux beside lumokeys).
+# TERMINAL_BENCH_ARGS passes options to the latter (--reps 1 ...).
 # Usage: bench/run_all.sh build/release
 set -euo pipefail
 build="${1:-build/release}"
@@ -9,6 +10,12 @@ here="$(cd "$(dirname "$0")" && pwd)"
 for b in "$build"/bin/bench_*; do
   if [ -x "$b" ]; then "$b"; fi
 done
+# Instructions per step under callgrind, which repeat exactly where times do not.
+if command -v valgrind >/dev/null && command -v python3 >/dev/null; then
+  python3 "$here/instructions.py" "$build"
+else
+  echo "instructions: skipped, it needs valgrind and python3"
+fi
 if command -v tmux >/dev/null && command -v python3 >/dev/null; then
   # shellcheck disable=SC2086
   python3 "$here/terminal_bench.py" "$build" ${TERMINAL_BENCH_ARGS:-}

@@ -21,6 +21,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from machine_template import make_machine_folder  # noqa: E402
+
 TRACE_LINE = 96  # 94 characters and CR LF
 DOWN, EXCHANGE, DIAMOND, DIVIDE, ROOT = "\x19", "\x17", "\x04", "\xf6", "\xfb"  # code page 437
 REGISTERS = ("D/", "D", "E/", "E", "F/", "F")
@@ -44,14 +47,12 @@ def card_bytes(steps, registers):
 
 
 class MachineFolder:
-    """A fresh copy of the built machine folder with a card and a decimal setting."""
+    """A fresh machine folder from the build's template with a card and a decimal setting."""
 
-    def __init__(self, source, setting, steps, registers, parent=None):
+    def __init__(self, build, setting, steps, registers, parent=None):
         self.root = tempfile.mkdtemp(prefix="lumo-termbench-", dir=parent)
         self.path = os.path.join(self.root, "machine")
-        shutil.copytree(source, self.path,
-                        ignore=shutil.ignore_patterns("lumo.prn*", "lumodbg.prn", "lumo.$$$"))
-        os.makedirs(os.path.join(self.path, "schede"), exist_ok=True)
+        make_machine_folder(build, self.path)
         with open(os.path.join(self.path, "lumo.inf"), "wb") as f:
             f.write(f"{setting}\r\nOFF\r\nOFF\r\nUNLOCK\r\n".encode())
         with open(os.path.join(self.path, "schede", "lumocard.001"), "wb") as f:
@@ -336,9 +337,9 @@ def steps_per_second(folder, seconds, pid, warm=0.5):
     return steps / (t2 - t1), steps / max((c2 - c1) / 1e9, 1e-9), t1, t2
 
 
-def measure_headless(build, source, name, seconds, pin):
+def measure_headless(build, name, seconds, pin):
     setting, steps, regs, _ = PROGRAMS[name]
-    folder = MachineFolder(source, setting, steps, regs)
+    folder = MachineFolder(build, setting, steps, regs)
     try:
         proc, script = headless(build, folder, 10**12, pin)
         proc.stdin.write(script)
@@ -351,9 +352,9 @@ def measure_headless(build, source, name, seconds, pin):
         folder.remove()
 
 
-def measure_terminal(build, source, name, seconds, pin):
+def measure_terminal(build, name, seconds, pin):
     setting, steps, regs, _ = PROGRAMS[name]
-    folder = MachineFolder(source, setting, steps, regs)
+    folder = MachineFolder(build, setting, steps, regs)
     calc = None
     try:
         calc = Calculator(build, folder, pin)
@@ -372,8 +373,8 @@ def measure_terminal(build, source, name, seconds, pin):
         folder.remove()
 
 
-def measure_idle(build, source, idle_s, motion_s, pin):
-    folder = MachineFolder(source, 2, ["AV", "+", "V"], {})
+def measure_idle(build, idle_s, motion_s, pin):
+    folder = MachineFolder(build, 2, ["AV", "+", "V"], {})
     calc = None
     try:
         calc = Calculator(build, folder, pin)
@@ -416,11 +417,11 @@ def measure_idle(build, source, idle_s, motion_s, pin):
         folder.remove()
 
 
-def measure_long_run(build, source, steps_wanted, on_terminal, pin):
+def measure_long_run(build, steps_wanted, on_terminal, pin):
     """RSS sampled through a run of steps_wanted steps of the add loop (trace on disk)."""
     parent = os.environ.get("LUMO_BENCH_DISK") or ("/var/tmp" if os.path.isdir("/var/tmp")
                                                     else None)
-    folder = MachineFolder(source, 2, ["AV", "+", "V"], {}, parent=parent)
+    folder = MachineFolder(build, 2, ["AV", "+", "V"], {}, parent=parent)
     calc = proc = None
     samples = []
     try:
@@ -487,8 +488,7 @@ def main():
     ap.add_argument("--only", default="programs,idle,long")
     args = ap.parse_args()
     build = os.path.abspath(args.build)
-    source = os.path.join(build, "machine")
-    for needed in ("bin/lumosim", "bin/lumokeys", "bin/pty_meter", "machine/lumo.asc"):
+    for needed in ("bin/lumosim", "bin/lumokeys", "bin/pty_meter", "machine_template.txt"):
         if not os.path.exists(os.path.join(build, needed)):
             sys.exit(f"terminal_bench: {needed} is missing in {build}")
     if shutil.which("tmux") is None:
@@ -511,8 +511,8 @@ def main():
         runs = {name: [] for name in PROGRAMS}
         for _ in range(args.reps):
             for name in PROGRAMS:
-                base, base_cpu = measure_headless(build, source, name, args.seconds, pin)
-                term = measure_terminal(build, source, name, args.seconds, pin)
+                base, base_cpu = measure_headless(build, name, args.seconds, pin)
+                term = measure_terminal(build, name, args.seconds, pin)
                 latencies += term["latencies"]
                 runs[name].append((base, term["rate"], term["rate"] / base, base_cpu,
                                    term["per_cpu"], term["per_cpu"] / base_cpu,
@@ -524,7 +524,7 @@ def main():
                   flush=True)
         print_latencies("clicks while loading and starting, pinned", latencies)
     if "idle" in only:
-        r = measure_idle(build, source, args.idle, args.motion, [])
+        r = measure_idle(build, args.idle, args.motion, [])
         print(f"start-up: first byte {ms(r['first_byte'])}, first full picture "
               f"{ms(r['first_picture'])} ({r['first_burst_bytes']} bytes), timer and ready "
               f"light {ms(r['ready'])} (after the status line's 0.3 s pause)")
@@ -537,7 +537,7 @@ def main():
         print(f"peak memory (VmHWM) after start-up, idle and motion: {r['hwm_kb'] / 1024:.1f} MB")
     if "long" in only:
         on_terminal = not args.long_headless
-        r = measure_long_run(build, source, args.long_steps, on_terminal, pin)
+        r = measure_long_run(build, args.long_steps, on_terminal, pin)
         samples = r["samples"][2:] if len(r["samples"]) > 4 else r["samples"]
         rss = [s[2] for s in samples if s[2] > 0] or [0]
         print(f"{r['steps']} steps in {'lumosim' if on_terminal else 'lumokeys'} "

@@ -27,7 +27,7 @@ void refuse(Machine& m, int code) {
 // "%" stands in A for a result too wide for the layout: it is no number, and the text
 // arithmetic would make more such texts of it ("%00.000000"), so it is refused as an operand.
 bool is_overflow_marker(const std::string& value) {
-    return value == "%";
+    return value.size() == 1 && value[0] == '%';  // asked twice a step: no text compared
 }
 
 // Collects the key, stores the step while recording, loads M from the lettered register,
@@ -70,7 +70,7 @@ void add_or_subtract(Machine& m, const std::string& key, bool subtract) {
         dec_add(m.reg[reg_a], m.reg[reg_m], result);
     m.reg[reg_r] = result;
     print_operand_line(m);
-    m.reg[reg_a] = cut_to_setting(m, result);
+    cut_into(m, result, m.reg[reg_a]);
     add_operation_time(m.run_timer, subtract ? 2 : 1, result, m.decimal_setting);
     complete_instruction(m);
 }
@@ -86,16 +86,19 @@ void op_subtract(Machine& m, const std::string& key) {
 
 void op_multiply(Machine& m, const std::string& key) {
     if (!begin_arithmetic(m, key)) return;
-    std::string a_before = m.reg[reg_a];
+    // Copies are multiplied (dec_mul may rewrite its operands in canonical form): a refused
+    // product leaves A and M exactly as they were.
+    std::string a_before = m.reg[reg_a], a_factor = a_before, m_factor = m.reg[reg_m];
     std::string product;
-    dec_mul(m.reg[reg_a], m.reg[reg_m], product);
+    dec_mul(a_factor, m_factor, product);
     // The machine compares in double precision, signed: a negative product always passes.
     if (std::strtod(product.c_str(), nullptr) > std::strtod(m.capacity.c_str(), nullptr)) {
         refuse(m, 2);
     } else {
+        m.reg[reg_m] = m_factor;
         m.reg[reg_r] = product;
         print_operand_line(m);
-        m.reg[reg_a] = cut_to_setting(m, product);
+        cut_into(m, product, m.reg[reg_a]);
         add_operation_time(m.run_timer, 3, a_before, m.decimal_setting);
         print_result_line(m, product);
     }
@@ -114,7 +117,7 @@ void op_divide(Machine& m, const std::string& key) {
     std::string quotient;
     dec_div(dividend, divisor, quotient);
     print_operand_line(m);
-    m.reg[reg_a] = cut_to_setting(m, quotient);
+    cut_into(m, quotient, m.reg[reg_a]);
     std::string cut_a = m.reg[reg_a], cut_off, remainder;
     dec_sub(quotient, cut_a, cut_off);
     dec_mul(cut_off, m.reg[reg_m], remainder);
@@ -144,7 +147,7 @@ void op_square_root(Machine& m, const std::string& key) {
     dec_mul(root, two, doubled);
     m.reg[reg_m] = doubled;
     print_result_line(m, root);
-    m.reg[reg_a] = cut_to_setting(m, root);
+    cut_into(m, root, m.reg[reg_a]);
     add_operation_time(m.run_timer, 5, root, m.decimal_setting);
     // The remainder of the radicand over the square of the cut root, scaled.
     std::string a1 = m.reg[reg_a], a2 = m.reg[reg_a], square, difference, scale, scaled;

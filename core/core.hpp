@@ -67,6 +67,8 @@ void op_jump(Machine& m, const std::string& key);
 std::string* selected_register(Machine& m, const std::string& instruction);
 // A result as A holds it: the number layout without its leading blanks, or "%".
 std::string cut_to_setting(Machine& m, const std::string& value);
+// The same into a register (never `value` itself), reusing its storage.
+void cut_into(Machine& m, const std::string& value, std::string& out);
 // Ends every instruction: buffer emptied, next digit starts a new number.
 void complete_instruction(Machine& m);
 
@@ -100,9 +102,13 @@ void put_on_tape(Machine& m, const std::string& line, bool continue_line, int in
 // Sets the tape line and puts it on the tape as a new black line.
 void print_tape_line(Machine& m, const std::string& text);
 std::string number_layout(Machine& m, std::string& number);
+// The same into `out` (not `number`), reusing its storage.
+void number_layout_into(Machine& m, std::string& number, std::string& out);
 // The number layout without its leading blanks (a result as A holds it), built short.
 std::string unpadded_number_layout(Machine& m, std::string& number);
 void write_trace_line(Machine& m);
+// The trace lines gathered so far go to the trace file (which may fail, as below).
+void hand_over_trace_lines(Machine& m);
 // The trace line of the current step, without its line end.
 std::string trace_line(Machine& m);
 

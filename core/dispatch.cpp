@@ -68,10 +68,12 @@ void zero_run_timer(Machine& m, const std::string&) {
 }
 
 void collect_letter(Machine& m, const std::string& key) {
-    m.instruction_buffer = key;
+    // A register letter replaces whatever was collected; the key is one character.
+    m.instruction_buffer.clear();
+    m.instruction_buffer.push_back(key[0]);
 }
 void collect_slash(Machine& m, const std::string&) {
-    m.instruction_buffer += "/";
+    m.instruction_buffer.push_back('/');
 }
 
 void stop_or_exchange(Machine& m, const std::string&) {
@@ -140,17 +142,18 @@ const std::vector<KeyRow>& key_table() {
 
 // Every key of the table is one character: the row of each, looked up by its byte, since
 // a running program dispatches every character of every step.
+const std::array<const KeyRow*, 256> row_of_byte = [] {
+    std::array<const KeyRow*, 256> by_byte{};
+    for (const auto& row : key_table())
+        for (const auto& k : row.keys) {
+            auto& slot = by_byte[static_cast<unsigned char>(k.at(0))];
+            if (!slot) slot = &row;
+        }
+    return by_byte;
+}();
+
 const KeyRow* find_key(const std::string& key) {
-    static const std::array<const KeyRow*, 256> rows = [] {
-        std::array<const KeyRow*, 256> by_byte{};
-        for (const auto& row : key_table())
-            for (const auto& k : row.keys) {
-                auto& slot = by_byte[static_cast<unsigned char>(k.at(0))];
-                if (!slot) slot = &row;
-            }
-        return by_byte;
-    }();
-    return key.size() == 1 ? rows[static_cast<unsigned char>(key[0])] : nullptr;
+    return key.size() == 1 ? row_of_byte[static_cast<unsigned char>(key[0])] : nullptr;
 }
 
 bool condition_holds(const Machine& m, When when) {

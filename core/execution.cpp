@@ -95,16 +95,27 @@ int reference_slot(const std::string& reference) {
 
 }  // namespace
 
+// Every jump of a run asks: the prefix is told apart by its length and characters, not
+// looked for in the table's texts.
 std::string reference_for_jump(const std::string& jump) {
     if (jump.empty() || !is_label(jump.back())) return "";
-    std::string_view prefix(jump.data(), jump.size() - 1);
-    for (const auto& p : jump_prefixes) {
-        if (prefix != p.jump) continue;
-        std::string reference = p.reference;
-        reference += jump.back();
-        return reference;
+    std::size_t length = jump.size() - 1;
+    bool split = length == 2 ? jump[1] == '/' : length == 1 && jump[0] == '/';
+    std::size_t letters = length - (split ? 1 : 0);
+    if (letters > 1) return "";
+    const JumpPrefix& p = jump_prefixes[split ? 4 : 0];  // "" or "/": to "A" or "A/"
+    const char* reference = p.reference;
+    if (letters == 1) {
+        auto row = std::find_if(std::begin(jump_prefixes), std::end(jump_prefixes),
+                                [&](const JumpPrefix& q) {
+                                    return q.jump[0] == jump[0] && (q.jump[1] == '/') == split;
+                                });
+        if (row == std::end(jump_prefixes)) return "";
+        reference = row->reference;
     }
-    return "";
+    std::string text(reference);
+    text += jump.back();
+    return text;
 }
 
 int find_reference_point(Machine& m, const std::string& reference) {
@@ -142,7 +153,7 @@ void op_stop(Machine& m) {
 
 void op_jump(Machine& m, const std::string& key) {
     if (!collect_key(m, key)) return;
-    const std::string instruction = m.instruction_buffer;
+    const std::string& instruction = m.instruction_buffer;  // emptied only at the end
     bool has_slash = std::find(instruction.begin(), instruction.end(), '/') != instruction.end();
     bool unconditional = !has_slash && (instruction.size() == 1 || begins_with_c_d_r(instruction));
     bool conditional = has_slash && (instruction.size() == 2 || begins_with_c_d_r(instruction));
@@ -151,9 +162,9 @@ void op_jump(Machine& m, const std::string& key) {
     } else if (conditional) {
         m.jump_return = m.step_pointer;
         std::string& a = m.reg[reg_a];
-        a.erase(0, std::min(a.find_first_not_of(' '), a.size()));
+        if (!a.empty() && a[0] == ' ') a.erase(0, std::min(a.find_first_not_of(' '), a.size()));
         dec_normalize(a);
-        std::string zero = "0";
+        static const std::string zero = "0";  // asked on every conditional jump of a run
         if (dec_greater(a, zero))
             take_jump(m, instruction);
         else

@@ -10,6 +10,7 @@
 #include "core/core.hpp"
 #include "core/key_script.hpp"
 #include "platform/headless.hpp"
+#include "screen/screen.hpp"
 
 namespace lumo {
 
@@ -49,27 +50,40 @@ class KeyDriver {
     const std::vector<std::string>& print_file_notes() const { return m_.print_file_notes; }
 
   private:
-    // A dialog waits on an empty buffer: only keyboard and click items can feed it. A
+    // A dialog waits on an empty buffer: only keyboard and mouse items can feed it. A
     // {state} or {limit} on the way is taken as it comes, so a script can look at the dialog.
+    // A right click is the click it is: a screen that waits for a click sees it (and ignores
+    // it); one that waits for a key never looks at the mouse.
     bool refill() {
         for (auto item = script_.peek(); item; item = script_.peek()) {
-            if (item->kind == ScriptItem::state)
-                print_state();
-            else if (item->kind == ScriptItem::limit)
-                step_limit_ = item->number;
-            else
-                break;
+            switch (item->kind) {
+                case ScriptItem::state:
+                    print_state();
+                    break;
+                case ScriptItem::limit:
+                    step_limit_ = item->number;
+                    break;
+                case ScriptItem::right_click:
+                    if (pf_.click_awaited) {
+                        script_.next();
+                        pf_.click(pf_.mouse.row(), pf_.mouse.col(), mouse_right);
+                        return true;
+                    }
+                    break;
+                case ScriptItem::click:
+                    pf_.click(item->row, item->col);
+                    script_.next();
+                    return true;
+                case ScriptItem::pc_keys:
+                    push_pc_keys(*item);
+                    script_.next();
+                    return true;
+                case ScriptItem::key:
+                    return false;
+            }
             script_.next();
         }
-        const auto& item = script_.peek();
-        if (!item || (item->kind != ScriptItem::pc_keys && item->kind != ScriptItem::click))
-            return false;
-        ScriptItem taken = *script_.next();
-        if (taken.kind == ScriptItem::click)
-            pf_.click(taken.row, taken.col);
-        else
-            push_pc_keys(taken);
-        return true;
+        return false;
     }
 
     void push_pc_keys(const ScriptItem& item) {
@@ -126,9 +140,12 @@ class KeyDriver {
             }
             main_loop_pass(m_);
         }
+        // lumosim's next pass would be an idle one, which lights the ready light first.
+        if (!m_.running && !m_.ended) set_ready_light(m_, true);
     }
 
     void print_state() {
+        draw_owed_run_fields(m_);  // the screen as lumosim would show it now
         errno = 0;
         out_ << machine_state_json(m_, pf_.beeps) << '\n' << std::flush;
         if (!out_ && output_errno_ == 0) output_errno_ = errno ? errno : EIO;

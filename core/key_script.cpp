@@ -29,6 +29,7 @@ const NamedKey named_keys[] = {
     {"ins", two_byte_key(scan_ins)},
     {"del", two_byte_key(scan_del)},
     {"end", two_byte_key(scan_end)},
+    {"home", two_byte_key(scan_home)},
 };
 
 long long parse_number(const std::string& text, const std::string& item) {

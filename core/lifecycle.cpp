@@ -6,7 +6,7 @@
 
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
-#include "platform/files.hpp"
+#include "platform/machine_folder.hpp"
 #include "platform/platform.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
@@ -17,24 +17,6 @@ namespace {
 
 const std::string map_file = "lumo.asc";
 const std::string picture_file = "schermi/lumo.bld";
-
-// The machine cannot be shown without its map and picture: say so before touching anything.
-void require_readable(const std::string& file) {
-    std::string why;
-    if (std::FILE* f = open_for_reading(file)) {
-        bool empty = std::fgetc(f) == EOF;
-        std::fclose(f);
-        if (!empty) return;
-        why = "the file is empty";
-    } else {
-        int error = errno;
-        why = error == not_a_regular_file || error == EISDIR ? file_error_text(error)
-                                                             : "missing or unreadable";
-    }
-    std::error_code ec;
-    std::string folder = std::filesystem::current_path(ec).string();
-    throw std::runtime_error("cannot read " + file + " in the folder " + folder + " (" + why + ")");
-}
 
 void wire_decimal_hooks(Machine& m) {
     Machine* machine = &m;
@@ -59,15 +41,21 @@ void clear_machine(Machine& m) {
 
 }  // namespace
 
+// The machine cannot be shown without its map and picture: say so before touching anything.
 void check_machine_files() {
-    require_readable(map_file);
-    require_readable(picture_file);
+    std::error_code ec;
+    std::string problem =
+        unreadable_machine_file(std::filesystem::current_path(ec), calculator_files.needed);
+    if (!problem.empty()) throw std::runtime_error(problem);
 }
 
 void start_up(Machine& m, Platform& pf) {
     check_machine_files();
     m.pf = &pf;
     m.ended = false;
+    m.run_fields_owed = false;
+    Machine* machine = &m;
+    pf.before_frame = [machine] { draw_owed_run_fields(*machine); };
     dec_setup();
     wire_decimal_hooks(m);
     // Told once: one beep now, and a note each when the program ends.
@@ -102,6 +90,7 @@ bool shut_down(Machine& m, ShutdownWay way) {
     bool saved = save_settings(m);
     m.settings_errno = saved ? 0 : (errno ? errno : EIO);
     mouse_hide(m);
+    draw_owed_run_fields(m);  // before the screen is cleared, never after
     m.pf->color(7, 0);
     m.pf->cls();
     close_print_files(m);

@@ -1,7 +1,7 @@
 // The main loop: a running program feeds its step characters to the dispatcher; an idle
 // machine turns left clicks and PC keys into key characters. Faults abandon the key, never
 // the program.
-#include <cstring>
+#include <array>
 #include <stdexcept>
 
 #include "core/core.hpp"
@@ -17,63 +17,14 @@ namespace {
 constexpr double first_kind_pause = 0.4;
 // Input ends the wait at once, so a longer wait delays no click; it only costs fewer wake-ups.
 constexpr int idle_wait_ms = 50;
-const std::string esc = "\x1b";
 const std::string no_step;
-
-// Where show_run_timer and set_ready_light draw: the timer on row 25 from column 60 to the
-// end of the row, the ready light 8 cells on row 14 from column 59.
-constexpr int timer_row = 25, timer_col = 60, timer_cells = screen_cols - timer_col + 1;
-constexpr int ready_row = 14, ready_col = 59, ready_cells = 8;
-
-// Whether two runs of cells hold the same bytes, eight at a time: asked twice on every pass
-// of a run, for a few dozen bytes, where a call to memcmp costs more than the comparing.
-bool same_cells(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) return false;
-    }
-    for (; i < bytes; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
-// A run redraws the timer and the dim ready light on every pass, mostly with what they
-// already show: a field whose value and cells are as it last drew them is left alone, and
-// only what drawing it leaves behind (colours, print position) is set.
-bool still_drawn(Machine& m, DrawnField& field, double value, int row, int col, int cells) {
-    Platform& pf = *m.pf;
-    const std::uint8_t* at = &pf.video[Platform::offset(row, col)];
-    auto bytes = static_cast<std::size_t>(2 * cells);
-    if (!field.valid || field.value != value || !same_cells(at, field.cells.data(), bytes))
-        return false;
-    pf.color(field.fg, field.bg);
-    pf.locate(field.print_row, field.print_col);
-    return true;
-}
-
-void note_drawn(Machine& m, DrawnField& field, double value, int row, int col, int cells) {
-    Platform& pf = *m.pf;
-    std::memcpy(field.cells.data(), &pf.video[Platform::offset(row, col)],
-                static_cast<std::size_t>(2 * cells));
-    field.valid = true;
-    field.value = value;
-    field.fg = pf.fg, field.bg = pf.bg;
-    field.print_row = pf.print_row, field.print_col = pf.print_col;
-}
-
-void show_run_fields(Machine& m) {
-    if (!still_drawn(m, m.timer_drawn, m.run_timer, timer_row, timer_col, timer_cells)) {
-        show_run_timer(m);
-        note_drawn(m, m.timer_drawn, m.run_timer, timer_row, timer_col, timer_cells);
-    }
-    if (!still_drawn(m, m.ready_drawn, 0, ready_row, ready_col, ready_cells)) {
-        set_ready_light(m, false);
-        note_drawn(m, m.ready_drawn, 0, ready_row, ready_col, ready_cells);
-    }
-}
+// The key text of every byte, made once: a run dispatches a character of a step at a time.
+const std::array<std::string, 256> key_of_byte = [] {
+    std::array<std::string, 256> keys;
+    for (int b = 0; b < 256; ++b)
+        keys[static_cast<std::size_t>(b)] = std::string(1, static_cast<char>(b));
+    return keys;
+}();
 
 // The fault recovery around any action; the main loop calls it directly, with no
 // std::function made on every pass.
@@ -90,8 +41,10 @@ void recovering(Machine& m, const Action& action) {
     }
 }
 
-void running_pass(Machine& m) {
-    show_run_fields(m);
+// One character of the current step, or the move past its end: what the running branch does
+// on each pass. True when the next character is of the same step and the run goes on.
+bool step_character(Machine& m) {
+    owe_run_fields(m);
     // Step 0 names no step; past step 120 step_at faults and the run stops there.
     const std::string& step = m.step_pointer == 0 ? no_step : step_at(m, m.step_pointer);
     if (m.character_index < 1) raise_argument_fault("character position 0");
@@ -100,17 +53,28 @@ void running_pass(Machine& m) {
     char character = past_end ? '\0' : step[index - 1];
     if (m.character_index == 1) {
         write_trace_line(m);
-        if (!m.running) return;  // the trace file failed: the step is not executed
+        if (!m.running) return false;  // the trace file failed: the step is not executed
     }
     if (past_end) {
         m.step_pointer += 1;
         m.character_index = 1;
-        return;
+        return false;
     }
+    int step_pointer = m.step_pointer;
     m.character_index += 1;
-    dispatch_key(m, std::string(1, character));
+    dispatch_key(m, key_of_byte[static_cast<unsigned char>(character)]);
     // Between characters the PC keyboard is read for ESC only; other keys are lost.
-    if (m.pf->read_key() == esc) m.running = false;
+    if (m.pf->read_escape()) m.running = false;
+    return m.running && !m.ended && m.step_pointer == step_pointer &&
+           m.character_index == static_cast<int>(index) + 1;
+}
+
+// A pass takes the characters of a step one after another up to the move to the next step:
+// between them the loop would only look at the run flag, which is looked at here. A jump,
+// a stop or a fault ends the pass, and the next one starts where the machine stands.
+void running_pass(Machine& m) {
+    while (step_character(m)) {
+    }
 }
 
 // One input of the idle machine, in the order given: the oldest mouse press waiting (or a
@@ -142,6 +106,8 @@ void idle_pass(Machine& m) {
 // A run has stopped: its files are flushed, and what was clicked or typed while it ran is
 // dropped, since only ESC counted then.
 void run_stopped(Machine& m) {
+    // The screen of a stopped run shows what its last pass showed.
+    draw_owed_run_fields(m);
     flush_print_files(m);
     m.pf->forget_presses(true);
     m.pf->forget_typed_keys();

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "decimal/decimal.hpp"
@@ -13,19 +15,34 @@ namespace lumo {
 namespace {
 
 struct Occupancy {
-    const char* name;
+    RegisterIndex reg;
     int threshold;  // occupied when the highest step is above this
 };
-constexpr std::array<Occupancy, 6> occupancy = {
-    {{"F", 48}, {"F/", 59}, {"E", 72}, {"E/", 83}, {"D", 96}, {"D/", 107}}};
+constexpr std::array<Occupancy, 6> occupancy = {{{reg_f, 48},
+                                                 {reg_f_split, 59},
+                                                 {reg_e, 72},
+                                                 {reg_e_split, 83},
+                                                 {reg_d, 96},
+                                                 {reg_d_split, 107}}};
+
+// The threshold of each register by its place; the ones never occupied have none.
+constexpr auto threshold_of = [] {
+    std::array<int, register_count> thresholds{};
+    thresholds.fill(std::numeric_limits<int>::max());
+    for (const auto& o : occupancy) thresholds[o.reg] = o.threshold;
+    return thresholds;
+}();
 
 }  // namespace
 
 bool is_register_free(const Machine& m, const std::string& name) {
-    if (m.long_program) return true;
     for (const auto& o : occupancy)
-        if (name == o.name) return m.highest_step <= o.threshold;
+        if (name == register_names[o.reg]) return is_register_free(m, o.reg);
     return true;
+}
+
+bool is_register_free(const Machine& m, RegisterIndex reg) {
+    return m.long_program || m.highest_step <= threshold_of[reg];
 }
 
 void recompute_capacity(Machine& m) {
@@ -38,19 +55,8 @@ void recompute_capacity(Machine& m) {
     m.capacity = result;
 }
 
-std::string& step_at(Machine& m, int n) {
-    if (n < 1 || n > step_count)
-        raise_argument_fault("step " + std::to_string(n) + " outside 1-120");
-    return m.steps[static_cast<std::size_t>(n)];
-}
-
-// Done before every key a program enters: compared as views, with no length of a C string
-// worked out each time.
-void derive_switches(Machine& m) {
-    using namespace std::string_view_literals;
-    m.unlocked = std::string_view(m.keyboard_lock) == "UNLOCK"sv;
-    m.recording = std::string_view(m.record_switch) == "ON"sv;
-    m.second_half = std::string_view(m.program_switch) == "ON"sv;
+void raise_step_fault(int n) {
+    raise_argument_fault("step " + std::to_string(n) + " outside 1-120");
 }
 
 namespace {
@@ -95,12 +101,17 @@ bool open_print_files(Machine& m, std::vector<std::string>* notes) {
 }
 
 void close_print_files(Machine& m) {
+    // The trace lines a run has gathered go out with the file, as a stdio buffer's would.
+    if (m.trace_file && m.trace.used > 0)
+        std::fwrite(m.trace.block.data(), 1, m.trace.used, m.trace_file);
+    m.trace.used = 0;
     close_appending(m.print_file, m.print_buffer);
     close_appending(m.trace_file, m.trace_buffer);
 }
 
 void program_memory_changed(Machine& m) {
     m.reference_steps_valid = false;
+    m.trace.openings_current = false;
 }
 
 }  // namespace lumo

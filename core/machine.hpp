@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,23 @@ struct DigitSlot {
     bool point = false;
 };
 
-// A field of the screen as last drawn: the value shown, the bytes of its cells, and the
-// colours and print position that drawing it left behind.
-struct DrawnField {
-    bool valid = false;
-    double value = 0;
-    std::array<std::uint8_t, 42> cells{};
-    int fg = 7, bg = 0, print_row = 1, print_col = 1;
+// What the step trace keeps from line to line (core/trace.cpp): a run's lines gathered in a
+// block of whole lines, each register's field as last built and the text it shows, and the
+// opening of each step (number, arrow, step text) while program memory stays as it is.
+struct TraceState {
+    static constexpr std::size_t opening_length = 14, registers_length = 80;
+    std::vector<char> block;
+    std::size_t used = 0;  // bytes of whole lines in the block
+    // A, M and R right-aligned in 25, 25 and 30 positions, and the texts they show (a text
+    // longer than the room kept for it is never taken as shown: its field is always rebuilt).
+    static constexpr std::size_t source_room = 32;
+    std::array<char, registers_length> registers{};
+    std::array<std::array<char, source_room>, 3> field_source{};
+    std::array<std::size_t, 3> field_source_length{};
+    std::array<bool, 3> field_built{};
+    std::array<std::array<char, opening_length>, step_count + 1> openings{};
+    std::array<bool, step_count + 1> opening_built{};
+    bool openings_current = false;
 };
 
 struct Machine {
@@ -104,6 +115,7 @@ struct Machine {
     // What start-up could not open of lumo.prn and lumodbg.prn, one line each, told at the end.
     std::vector<std::string> print_file_notes;
 
+    TraceState trace;
     // Large stdio buffers of the two files, owned while a file is open (open_print_files and
     // close_print_files); a run writes its trace in big blocks, flushed when it stops.
     char* print_buffer = nullptr;
@@ -112,19 +124,37 @@ struct Machine {
     // trusted only while the run goes on and program memory is unchanged.
     std::array<int, 32> reference_steps{};
     bool reference_steps_valid = false;
-    // The run timer and the dim ready light as a run last drew them, so that a pass draws a
-    // field again only when its value or its cells have changed.
-    DrawnField timer_drawn, ready_drawn;
+    // The run timer and the dim ready light that a pass of a run shows, drawn only when the
+    // screen is looked at: whether they are still to be drawn, and the timer's value then.
+    bool run_fields_owed = false;
+    double owed_timer = 0;
 };
 
 // Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.
 bool is_register_free(const Machine& m, const std::string& name);
+// The same asked by the register's place in the table (every other register is free).
+bool is_register_free(const Machine& m, RegisterIndex reg);
 // Capacity = 10 to the power (22 - decimal setting).
 void recompute_capacity(Machine& m);
-// The text of step n; an argument_fault for n outside 1 to 120.
-std::string& step_at(Machine& m, int n);
+// The text of step n; an argument_fault for n outside 1 to 120. Asked for every character a
+// program runs, so the bounds are checked in place.
+[[noreturn]] void raise_step_fault(int n);
+inline std::string& step_at(Machine& m, int n) {
+    if (n < 1 || n > step_count) raise_step_fault(n);
+    return m.steps[static_cast<std::size_t>(n)];
+}
 // The three booleans from the switch texts.
-void derive_switches(Machine& m);
+// Done before every key, and so before every character a program enters: the texts are
+// compared in place, their length first.
+template <std::size_t n>
+bool is_text(const std::string& text, const char (&wanted)[n]) {
+    return text.size() == n - 1 && std::memcmp(text.data(), wanted, n - 1) == 0;
+}
+inline void derive_switches(Machine& m) {
+    m.unlocked = is_text(m.keyboard_lock, "UNLOCK");
+    m.recording = is_text(m.record_switch, "ON");
+    m.second_half = is_text(m.program_switch, "ON");
+}
 
 // lumo.prn and lumodbg.prn in the current folder, opened for appending; false when either
 // could not be opened (that file pointer stays null and the tape only shows on the screen).

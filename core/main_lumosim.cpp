@@ -1,11 +1,14 @@
 // lumosim: the calculator in the terminal, worked with the mouse and the PC keyboard (the
 // keyboard alone where the terminal reports no mouse). Runs in the machine folder
-// (lumo.inf, lumo.asc, schermi/, schede/); lumo.prn and lumodbg.prn are appended there.
+// (lumo.inf, lumo.asc, schermi/, schede/), the current one or the user's own
+// (platform/machine_folder.hpp); lumo.prn and lumodbg.prn are appended there.
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "core/core.hpp"
 #include "platform/folder_lock.hpp"
+#include "platform/machine_folder.hpp"
 #include "platform/terminal.hpp"
 
 namespace {
@@ -27,10 +30,9 @@ void report_files(const lumo::Machine& m) {
 }  // namespace
 
 int main() {
-    try {
-        lumo::check_machine_files();
-    } catch (const std::exception& e) {
-        std::cerr << "lumosim: " << e.what() << '\n';
+    if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
+    if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
+        std::cerr << "lumosim: " << unknown << '\n';
         return 1;
     }
     if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {

@@ -3,6 +3,9 @@
 // goes on without that file, the tape still shown on the screen, as when the files cannot be
 // opened again after "£". Nothing here faults, so a full disk never stops every step.
 #include <stdio_ext.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "core/core.hpp"
 #include "platform/platform.hpp"
@@ -14,6 +17,7 @@ namespace {
 void give_up_file(Machine& m, std::FILE*& file) {
     std::fclose(file);  // what it still held cannot be written either
     file = nullptr;
+    if (&file == &m.trace_file) m.trace.used = 0;
     m.running = false;
     m.pf->beep();
 }
@@ -26,7 +30,29 @@ bool make_room(std::FILE* file, std::size_t bytes) {
     return __fpending(file) + bytes <= __fbufsize(file) || std::fflush(file) == 0;
 }
 
+// Bytes straight to the file's descriptor, after whatever its stdio buffer still holds: the
+// trace's blocks of whole lines need no second copy through stdio.
+bool write_through(std::FILE* file, std::string_view bytes) {
+    if (__fpending(file) > 0 && std::fflush(file) != 0) return false;
+    int fd = fileno_unlocked(file);
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 }  // namespace
+
+void hand_over_trace_lines(Machine& m) {
+    TraceState& t = m.trace;
+    if (t.used == 0 || !m.trace_file) return;
+    std::string_view lines(t.block.data(), t.used);
+    t.used = 0;
+    if (!write_through(m.trace_file, lines)) give_up_file(m, m.trace_file);
+}
 
 void append_to_file(Machine& m, std::FILE*& file, std::string_view bytes, bool flush) {
     if (!file) return;
@@ -38,6 +64,7 @@ void append_to_file(Machine& m, std::FILE*& file, std::string_view bytes, bool f
 }
 
 void flush_print_files(Machine& m) {
+    hand_over_trace_lines(m);
     for (std::FILE** file : {&m.print_file, &m.trace_file})
         if (*file && (std::fflush(*file) != 0 || std::ferror(*file))) give_up_file(m, *file);
 }

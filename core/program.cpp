@@ -49,7 +49,10 @@ void record_step(Machine& m) {
 }
 
 bool collect_key(Machine& m, const std::string& key) {
-    m.instruction_buffer += key;
+    if (key.size() == 1)
+        m.instruction_buffer.push_back(key[0]);  // every key of a step: no general append
+    else
+        m.instruction_buffer += key;
     if (!m.recording) return true;
     record_step(m);
     return false;

@@ -1,5 +1,8 @@
 // What every instruction shares: the register its letter selects, results cut to the decimal
 // setting, the end of an instruction.
+#include <algorithm>
+#include <array>
+
 #include "core/core.hpp"
 
 namespace lumo {
@@ -18,23 +21,78 @@ constexpr LetterRegisters letter_registers[] = {
     {'E', reg_e, reg_e_split, true},  {'F', reg_f, reg_f_split, true},
 };
 
+// The row of each letter, looked up by its byte: every instruction of a run asks.
+constexpr auto row_of_letter = [] {
+    std::array<const LetterRegisters*, 256> rows{};
+    for (const auto& l : letter_registers) rows[static_cast<unsigned char>(l.letter)] = &l;
+    return rows;
+}();
+
 }  // namespace
 
 std::string* selected_register(Machine& m, const std::string& instruction) {
     if (instruction.empty()) return nullptr;
+    const LetterRegisters* l = row_of_letter[static_cast<unsigned char>(instruction[0])];
+    if (!l) return nullptr;
     bool split = instruction.size() > 1 && instruction[1] == '/';
-    for (const auto& l : letter_registers) {
-        if (l.letter != instruction[0]) continue;
-        RegisterIndex r = split ? l.split : l.whole;
-        if (l.can_be_occupied && !is_register_free(m, register_names[r])) return nullptr;
-        return &m.reg[r];
+    RegisterIndex r = split ? l->split : l->whole;
+    if (l->can_be_occupied && !is_register_free(m, r)) return nullptr;
+    return &m.reg[r];
+}
+
+namespace {
+
+// The cut of a text in canonical form (every result of the arithmetic is one), read in one
+// pass with nothing copied: false for any other text. Canonical: no blanks, a "-" only before
+// a value that is not zero, no leading zero but the "0" of zero itself, and a point followed
+// by digits that end in one that is not zero. Its display form has a "0" before a leading
+// point; the layout then keeps the integer part and cuts or pads the fraction.
+bool cut_canonical(int setting, const std::string& value, std::string& out) {
+    // Written straight into the result's own storage: no text is made on the way.
+    const char* c = value.data();
+    std::size_t n = value.size(), body = n > 0 && c[0] == '-' ? 1 : 0, point = n;
+    if (body == n) return false;
+    for (std::size_t i = body; i < n; ++i) {
+        if (c[i] == '.' && point == n)
+            point = i;
+        else if (static_cast<unsigned>(c[i] - '0') > 9)
+            return false;
     }
-    return nullptr;
+    if (c[body] == '0' && (n - body != 1 || body == 1)) return false;
+    if (point != n && (point == n - 1 || c[n - 1] == '0')) return false;
+    std::size_t digits = point - body, shown = body + (digits == 0 ? 1 : digits);
+    std::size_t positions = setting > 0 ? static_cast<std::size_t>(23 - setting) : 24;
+    if (shown > positions) {
+        out.assign(1, '%');
+        return true;
+    }
+    auto decimals = static_cast<std::size_t>(setting > 0 ? setting : 0);
+    std::size_t have = point == n ? 0 : n - point - 1, kept = std::min(have, decimals);
+    out.resize(shown + (setting > 0 ? 1 + decimals : 0));
+    char* at = out.data();
+    if (body == 1) *at++ = '-';
+    if (digits == 0) *at++ = '0';
+    for (std::size_t i = body; i < point; ++i) *at++ = c[i];
+    if (setting > 0) {
+        *at++ = '.';
+        for (std::size_t i = 0; i < kept; ++i) *at++ = c[point + 1 + i];
+        for (std::size_t i = kept; i < decimals; ++i) *at++ = '0';
+    }
+    return true;
+}
+
+}  // namespace
+
+void cut_into(Machine& m, const std::string& value, std::string& out) {
+    if (cut_canonical(m.decimal_setting, value, out)) return;
+    std::string copy = value;
+    out = unpadded_number_layout(m, copy);
 }
 
 std::string cut_to_setting(Machine& m, const std::string& value) {
-    std::string copy = value;
-    return unpadded_number_layout(m, copy);
+    std::string out;
+    cut_into(m, value, out);
+    return out;
 }
 
 void complete_instruction(Machine& m) {

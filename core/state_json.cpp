@@ -1,5 +1,6 @@
 // The machine state as one JSON line: registers, program, pointers, switches, lights, the
-// tape and the whole screen as shown. Texts go from code page 437 to UTF-8.
+// tape and the whole screen as shown, its characters and its attributes. Texts go from code
+// page 437 to UTF-8.
 #include <cstdio>
 
 #include "core/key_script.hpp"
@@ -44,6 +45,18 @@ std::string screen_row(const Platform& pf, int row, int first_col, int last_col)
         cells += static_cast<char>(ch == 0 ? ' ' : ch);
     }
     return json_text(cells);
+}
+
+// The attribute byte of every cell of a row, two lower-case hexadecimal digits a cell.
+std::string attribute_row(const Platform& pf, int row) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string digits = "\"";
+    for (int col = 1; col <= screen_cols; ++col) {
+        std::uint8_t attr = pf.attr_at(row, col);
+        digits += hex[attr >> 4];
+        digits += hex[attr & 0x0F];
+    }
+    return digits + "\"";
 }
 
 class JsonObject {
@@ -91,12 +104,15 @@ std::string machine_state_json(const Machine& m, int beeps) {
     o.boolean("error_light", pf.attr_at(14, 67) == error_light_bright);
     o.field("timer", json_number(m.run_timer));
     o.number("listing_pointer", m.listing_pointer);
-    std::string tape, screen;
+    std::string tape, screen, attributes;
     for (int row = 1; row <= 14; ++row) tape += (row > 1 ? "," : "") + screen_row(pf, row, 7, 34);
-    for (int row = 1; row <= screen_rows; ++row)
+    for (int row = 1; row <= screen_rows; ++row) {
         screen += (row > 1 ? "," : "") + screen_row(pf, row, 1, screen_cols);
+        attributes += (row > 1 ? "," : "") + attribute_row(pf, row);
+    }
     o.field("tape", json_array(tape));
     o.field("screen", json_array(screen));
+    o.field("attributes", json_array(attributes));
     o.number("beeps", beeps);
     return o.done();
 }

@@ -84,40 +84,51 @@ void print_tape_line(Machine& m, const std::string& text) {
 
 namespace {
 
-// The layout with or without the blanks that right-align it in its integer positions.
-std::string layout(Machine& m, std::string& number, bool padded) {
+// The layout with or without the blanks that right-align it in its integer positions, made
+// at its full length in `out` (reusing its storage): a run lays out a result on every
+// arithmetic step.
+void layout(Machine& m, std::string& number, bool padded, std::string& out) {
     dec_format(number);
     int d = m.decimal_setting;
     std::size_t integer_positions = d > 0 ? static_cast<std::size_t>(23 - d) : 24;
-    // Found in a plain loop: the text is short and laid out on every step of a run.
+    // Found in a plain loop: the text is short.
     auto point =
         static_cast<std::size_t>(std::find(number.begin(), number.end(), '.') - number.begin());
     std::size_t integer_length = point;
-    if (point == number.size()) point = std::string::npos;
-    if (integer_length > integer_positions) return "%";
+    if (integer_length > integer_positions) {
+        out.assign(1, '%');
+        return;
+    }
     std::size_t decimals = static_cast<std::size_t>(std::max(d, 0));
-    std::string out;
-    out.reserve((padded ? integer_positions : integer_length) + 1 + decimals);
-    if (padded) out.append(integer_positions - integer_length, ' ');
-    out.append(number, 0, integer_length);
+    std::size_t lead = padded ? integer_positions - integer_length : 0;
+    out.resize(lead + integer_length + (d > 0 ? 1 + decimals : 0));
+    char* at = std::fill_n(out.data(), lead, ' ');
+    at = std::copy_n(number.data(), integer_length, at);
     if (d > 0) {
         // The fraction is cut, never rounded, and filled with zeros.
-        std::size_t have = point == std::string::npos ? 0 : number.size() - point - 1;
-        out += '.';
-        if (have > 0) out.append(number, point + 1, std::min(have, decimals));
-        if (have < decimals) out.append(decimals - have, '0');
+        std::size_t have = point == number.size() ? 0 : number.size() - point - 1;
+        std::size_t kept = std::min(have, decimals);
+        *at++ = '.';
+        at = std::copy_n(number.data() + point + 1, kept, at);
+        std::fill_n(at, decimals - kept, '0');
     }
-    return out;
 }
 
 }  // namespace
 
 std::string number_layout(Machine& m, std::string& number) {
-    return layout(m, number, true);
+    std::string out;
+    layout(m, number, true, out);
+    return out;
+}
+
+void number_layout_into(Machine& m, std::string& number, std::string& out) {
+    layout(m, number, true, out);
 }
 
 std::string unpadded_number_layout(Machine& m, std::string& number) {
-    std::string out = layout(m, number, false);
+    std::string out;
+    layout(m, number, false, out);
     out.erase(0, std::min(out.find_first_not_of(' '), out.size()));
     return out;
 }

@@ -59,7 +59,7 @@ bool store_from_m(Machine& m, const std::string& instruction) {
 
 void op_to_a(Machine& m, const std::string& key) {
     if (!collect_key(m, key)) return;
-    const std::string instruction = m.instruction_buffer;
+    const std::string& instruction = m.instruction_buffer;  // emptied only at the end
     // The line is built only to be printed: while a program runs A keeps M's text as it
     // was, since the layout would leave it in display form.
     if (instruction.size() == 1) {
@@ -70,8 +70,10 @@ void op_to_a(Machine& m, const std::string& key) {
             set_error_light(m, true);
         else if (std::string* source = selected_register(m, instruction))
             m.reg[reg_a] = *source;  // in place, A itself may be the source
-        std::string right = instruction.substr(0, tape_width);
-        if (!m.running) m.tape_line = std::string(tape_width - right.size(), ' ') + right;
+        if (!m.running) {
+            std::string right = instruction.substr(0, tape_width);
+            m.tape_line = std::string(tape_width - right.size(), ' ') + right;
+        }
     }
     add_time(m, 7);
     if (!m.running) put_on_tape(m, m.tape_line, false, ink_black);
@@ -101,7 +103,7 @@ void op_from_m(Machine& m, const std::string& key) {
 void op_exchange(Machine& m, const std::string& key) {
     if (m.instruction_buffer.empty()) m.instruction_buffer = "M";
     if (!collect_key(m, key)) return;
-    const std::string instruction = m.instruction_buffer;
+    const std::string& instruction = m.instruction_buffer;  // emptied only at the end
     std::string& a = m.reg[reg_a];
     dec_normalize(a);
     dec_format(a);

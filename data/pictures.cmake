@@ -19,5 +19,7 @@ foreach(name ${lumo_picture_names})
     COMMENT "Building picture ${name}"
     VERBATIM)
   list(APPEND lumo_picture_outputs ${outputs})
+  lumo_template_file(schermi/${name}.bld ${picture} lumo_pictures)
 endforeach()
 add_custom_target(lumo_pictures ALL DEPENDS ${lumo_picture_outputs})
+lumo_template_file(lumo.asc ${LUMO_MACHINE_DIR}/lumo.asc lumo_pictures)

@@ -43,14 +43,6 @@ bool read_operand(const std::string& s, Operand& x) {
     return true;
 }
 
-bool is_zero(const Operand& x) {
-    for (int i = 0; i < x.il; ++i)
-        if (x.ip[i] != '0') return false;
-    for (int i = 0; i < x.fl; ++i)
-        if (x.fp[i] != '0') return false;
-    return true;
-}
-
 // Magnitude order of two operands.
 int compare_magnitude(const Operand& a, const Operand& b) {
     const char* ai = a.ip;
@@ -200,21 +192,30 @@ void combine(const Operand& a, const Operand& b, bool subtract, std::string& out
 }
 
 // Operands come back canonical; a zero keeps its minus only where the sign rules leave it.
+// The canonical text lies inside the operand's own: from its first significant digit (or
+// its point, when the whole part is zeros) to its last significant fraction digit (or the
+// end of the whole part), with the "-" written just before it, so it is cut out in place.
 void put_back(std::string& s, const Operand& x, bool keep_minus) {
     if (x.canonical && !x.negative) return;
-    bool zero = is_zero(x);
-    if (x.canonical && !zero) return;
-    if (zero) {
+    const char* whole_end = x.ip + x.il;
+    const char* begin = x.ip;
+    while (begin < whole_end && *begin == '0') ++begin;
+    const char* end = x.fp + x.fl;
+    while (end > x.fp && end[-1] == '0') --end;
+    bool fraction = end > x.fp;
+    if (begin == whole_end && !fraction) {
         dec_detail::assign_zero(s, x.negative && keep_minus);
         return;
     }
-    char buf[dec_detail::max_plain_chars + 8];
-    char* p = buf + 2;
-    std::memcpy(p, x.ip, static_cast<std::size_t>(x.il));
-    char* point = p + x.il;
-    *point = '.';
-    std::memcpy(point + 1, x.fp, static_cast<std::size_t>(x.fl));
-    write_result(s, x.negative, p, point, point + 1 + x.fl);
+    if (!fraction)
+        end = whole_end;
+    else if (begin == whole_end)
+        begin = x.fp - 1;  // the point leads, as in ".5"
+    auto from = static_cast<std::size_t>(begin - s.data());
+    auto to = static_cast<std::size_t>(end - s.data());
+    if (x.negative) s[--from] = '-';  // the sign, a blank or a zero stood there
+    s.resize(to);
+    if (from > 0) s.erase(0, from);
 }
 
 bool readable(const std::string& a, const std::string& b, Operand& x, Operand& y) {

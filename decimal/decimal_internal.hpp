@@ -46,6 +46,9 @@ void sub_general(std::string& a, std::string& b, std::string& difference);
 void mul_general(std::string& a, std::string& b, std::string& product);
 void div_general(std::string& a, std::string& b, std::string& quotient);
 void sqrt_general(std::string& x, std::string& root);
+// The canonical form and the order step by step, as the reference of the quicker forms.
+void normalize_general(std::string& x);
+int compare_general(const std::string& a, const std::string& b);
 
 // Quotient digits of the digit text da divided by the divisor digits db: exactly w digits
 // (leading zeros included); the remainder is discarded.

@@ -82,12 +82,53 @@ bool is_power_of_ten(const Plain& p) {
     return p.n == 1 && p.d[0] == '1';
 }
 
+// The exact product of two plain numbers, canonical.
+void multiply_plain(const Plain& pa, const Plain& pb, bool minus, std::string& product) {
+    if (pa.n == 0) {
+        dec_detail::assign_zero(product, minus);
+        return;
+    }
+    std::uint32_t x[16], y[16], r[32];
+    int nx = dec_detail::limbs_from_digits(pa.d, pa.n, 0, x);
+    int ny = dec_detail::limbs_from_digits(pb.d, pb.n, 0, y);
+    dec_detail::multiply_limbs(x, nx, y, ny, r);
+    write_scaled(product, minus, r, nx + ny, (pa.e - pa.n + 1) + (pb.e - pb.n + 1));
+}
+
+// A second factor with the leading blank of a keyed number (" 1"). The digit-text path reads
+// the blank as a zero digit, so it never takes the power-of-ten shortcut; it gives the first
+// factor back canonical and the second with only the zeros that end its fraction (and then
+// its point) taken off. The same here with the quick multiplication; a blank before a sign
+// is left to that path. False when it is left.
+bool multiply_by_keyed(std::string& a, const Plain& pa, std::string& b, std::string& product) {
+    Plain pb;
+    if (!dec_detail::parse_plain(b, true, pb) || pb.negative) return false;
+    if (pb.n == 0) {
+        product.assign(1, '0');  // a zero second factor, however written
+        return true;
+    }
+    multiply_plain(pa, pb, pa.negative, product);
+    put_back(a, pa);
+    if (b.find('.') != std::string::npos) {
+        std::size_t end = b.size();
+        while (b[end - 1] == '0') --end;
+        if (b[end - 1] == '.') --end;
+        b.resize(end);
+    }
+    return true;
+}
+
 }  // namespace
 
 void dec_mul(std::string& a, std::string& b, std::string& product) {
     Plain pa, pb;
-    if (!dec_detail::parse_plain(a, false, pa) || !dec_detail::parse_plain(b, false, pb)) {
+    if (!dec_detail::parse_plain(a, false, pa)) {
         dec_detail::mul_general(a, b, product);
+        return;
+    }
+    if (!dec_detail::parse_plain(b, false, pb)) {
+        bool keyed = !b.empty() && b[0] == ' ';
+        if (!keyed || !multiply_by_keyed(a, pa, b, product)) dec_detail::mul_general(a, b, product);
         return;
     }
     if (pb.n == 0) {
@@ -99,15 +140,7 @@ void dec_mul(std::string& a, std::string& b, std::string& product) {
         write_shifted(product, minus, pa, pb.e);
         return;
     }
-    if (pa.n == 0) {
-        dec_detail::assign_zero(product, minus);
-    } else {
-        std::uint32_t x[16], y[16], r[32];
-        int nx = dec_detail::limbs_from_digits(pa.d, pa.n, 0, x);
-        int ny = dec_detail::limbs_from_digits(pb.d, pb.n, 0, y);
-        dec_detail::multiply_limbs(x, nx, y, ny, r);
-        write_scaled(product, minus, r, nx + ny, (pa.e - pa.n + 1) + (pb.e - pb.n + 1));
-    }
+    multiply_plain(pa, pb, minus, product);
     put_back(a, pa);
     put_back(b, pb);
 }

@@ -103,7 +103,8 @@ void mul_general(std::string& a, std::string& b, std::string& product) {
     std::string db = b;
     int eb = 0, sb = 1;
     dec_split(db, eb, sb, true);
-    if (db == "0") {
+    // A zero second factor gives 0 however it is written: " 0" splits into " ", not "0".
+    if (db == "0" || dec_is_zero(b)) {
         product.assign(1, '0');
         return;
     }

@@ -1,6 +1,8 @@
 // Forms of a decimal string: canonical and display forms, sign, zero test, order, parts,
 // the split form and the small helpers the digit algorithms share.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
@@ -33,7 +35,9 @@ PrecisionGuard::~PrecisionGuard() {
 
 using namespace dec_detail;
 
-void dec_normalize(std::string& x) {
+namespace dec_detail {
+
+void normalize_general(std::string& x) {
     bool negative = !x.empty() && x[0] == '-';
     if (negative) x.erase(0, 1);
     strip_leading_zeros(x);
@@ -41,8 +45,88 @@ void dec_normalize(std::string& x) {
     if (negative && x != "0") x.insert(0, 1, '-');
 }
 
+int compare_general(const std::string& a, const std::string& b) {
+    std::string ca = (!a.empty() && a[0] == '.') ? "0" + a : a;
+    std::string cb = (!b.empty() && b[0] == '.') ? "0" + b : b;
+    bool na = dec_is_negative(ca), nb = dec_is_negative(cb);
+    if (na != nb) return na ? -1 : 1;
+    if (ca == cb) return 0;
+    long pa = point_pos(ca), pb = point_pos(cb);
+    long wa = pa ? pa : static_cast<long>(ca.size()) + 1;
+    long wb = pb ? pb : static_cast<long>(cb.size()) + 1;
+    int r = (wb > wa || (wa == wb && ca.compare(cb) < 0)) ? -1 : 1;
+    return na ? -r : r;
+}
+
+}  // namespace dec_detail
+
+namespace {
+
+// Whether [p, p + n) holds a point, eight characters at a time: (v - 1...) & ~v & 80...
+// is not zero exactly when some byte of v is zero, that is, some character the point.
+bool has_point(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        v ^= 0x2E2E2E2E2E2E2E2Eull;
+        if ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == '.') return true;
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// The steps of normalize_general worked out as the bounds [s, e) of what stays: leading zeros
+// go (and then a point left at the end), and when a point is left the zeros after it at the
+// end go, and then the point if it is last; nothing left is "0".
+struct Kept {
+    std::size_t s, e;
+    bool negative;
+};
+
+Kept canonical_bounds(const std::string& x) {
+    std::size_t n = x.size(), s = n > 0 && x[0] == '-' ? 1 : 0, e = n;
+    bool negative = s == 1;
+    while (s < e && x[s] == '0') ++s;
+    if (s < e && x[e - 1] == '.') --e;
+    if (s < e && has_point(x.data() + s, e - s)) {
+        while (e - s > 1 && x[e - 1] == '0') --e;
+        if (x[e - 1] == '.') --e;
+    }
+    return {s, e, negative};
+}
+
+// Keeps [s, e) of x, with the "-" written just before it when negative: one cut in place.
+void keep(std::string& x, Kept k) {
+    if (k.s == k.e) {
+        x.assign(1, '0');
+        return;
+    }
+    if (k.negative) x[--k.s] = '-';
+    if (k.e < x.size()) x.resize(k.e);
+    if (k.s > 0) x.erase(0, k.s);
+}
+
+}  // namespace
+
+void dec_normalize(std::string& x) {
+    keep(x, canonical_bounds(x));
+}
+
+// The display form: canonical with a "0" before a leading point. When a zero stood before
+// that point it is kept instead of cut away and put back.
 void dec_format(std::string& x) {
-    dec_normalize(x);
+    Kept k = canonical_bounds(x);
+    std::size_t body = k.negative ? 1 : 0;
+    bool zero_before = k.s < k.e && x[k.s] == '.' && k.s > body;
+    if (zero_before) --k.s;
+    keep(x, k);
+    if (zero_before) return;
     if (x.size() >= 2 && x[0] == '-' && x[1] == '.') {
         x.insert(1, 1, '0');
     } else if (!x.empty() && x[0] == '.') {
@@ -76,16 +160,16 @@ bool dec_is_zero(const std::string& x) {
 }
 
 // Order by integer width first, then by character code; a leading point counts as "0.".
+// Texts without a leading point are compared as they stand, with no copies.
 int dec_compare(const std::string& a, const std::string& b) {
-    std::string ca = (!a.empty() && a[0] == '.') ? "0" + a : a;
-    std::string cb = (!b.empty() && b[0] == '.') ? "0" + b : b;
-    bool na = dec_is_negative(ca), nb = dec_is_negative(cb);
+    if ((!a.empty() && a[0] == '.') || (!b.empty() && b[0] == '.')) return compare_general(a, b);
+    bool na = dec_is_negative(a), nb = dec_is_negative(b);
     if (na != nb) return na ? -1 : 1;
-    if (ca == cb) return 0;
-    long pa = point_pos(ca), pb = point_pos(cb);
-    long wa = pa ? pa : static_cast<long>(ca.size()) + 1;
-    long wb = pb ? pb : static_cast<long>(cb.size()) + 1;
-    int r = (wb > wa || (wa == wb && ca.compare(cb) < 0)) ? -1 : 1;
+    if (a == b) return 0;
+    long pa = point_pos(a), pb = point_pos(b);
+    long wa = pa ? pa : static_cast<long>(a.size()) + 1;
+    long wb = pb ? pb : static_cast<long>(b.size()) + 1;
+    int r = (wb > wa || (wa == wb && a.compare(b) < 0)) ? -1 : 1;
     return na ? -r : r;
 }
 

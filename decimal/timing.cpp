@@ -6,6 +6,7 @@
 namespace {
 
 void trim_blanks(std::string& s) {
+    if (s.empty() || (s.front() != ' ' && s.back() != ' ')) return;
     std::size_t first = s.find_first_not_of(' ');
     if (first == std::string::npos) {
         s.clear();
@@ -15,17 +16,24 @@ void trim_blanks(std::string& s) {
     s.erase(0, first);
 }
 
+// The digit count h (less a "-" and a "." if there is one) and the digit sum l of a value.
+void digit_figures(const std::string& value, float& h, float& l) {
+    int count = static_cast<int>(value.size());
+    if (value.find('-') != std::string::npos) --count;
+    if (value.find('.') != std::string::npos) --count;
+    h = static_cast<float>(count);
+    int sum = 0;
+    for (char c : value) sum += (c >= '0' && c <= '9') ? c - '0' : 0;
+    l = static_cast<float>(sum);
+}
+
 }  // namespace
 
 void add_operation_time(double& timer, int kind, std::string& value, int setting) {
     trim_blanks(value);
-    int count = static_cast<int>(value.size());
-    if (value.find('-') != std::string::npos) --count;
-    if (value.find('.') != std::string::npos) --count;
-    float h = static_cast<float>(count);
-    int sum = 0;
-    for (char c : value) sum += (c >= '0' && c <= '9') ? c - '0' : 0;
-    float l = static_cast<float>(sum);
+    // Only the arithmetic and the print look at the value: every step of a run adds time.
+    float h = 0, l = 0;
+    if (kind == 3 || kind == 4 || kind == 5 || kind == 8) digit_figures(value, h, l);
     float scaled = static_cast<float>(setting * 23) / 15.0f + 24.0f;
     double g = static_cast<double>(scaled) * 2.2;
     switch (kind) {

@@ -15,26 +15,36 @@ std::string HeadlessPlatform::read_key() {
     return k;
 }
 
+bool HeadlessPlatform::read_escape() {
+    if (keys.empty()) return false;
+    bool escape = keys.front() == "\x1b";
+    keys.pop_front();
+    return escape;
+}
+
 bool HeadlessPlatform::key_waiting() {
     return !keys.empty();
 }
 
-bool HeadlessPlatform::ask_for_input() {
+bool HeadlessPlatform::ask_for_input(bool click) {
     auto waiting = [this] { return keys.size() + mouse_script.size() + mouse.presses_waiting(); };
     std::size_t before = waiting();
-    return refill && refill() && waiting() > before;
+    click_awaited = click;
+    bool given = refill && refill();
+    click_awaited = false;
+    return given && waiting() > before;
 }
 
 std::string HeadlessPlatform::wait_key() {
     while (keys.empty()) {
-        if (!ask_for_input()) throw InputExhausted{"a key"};
+        if (!ask_for_input(false)) throw InputExhausted{"a key"};
     }
     return read_key();
 }
 
 void HeadlessPlatform::wait_for_input(int) {
     if (!keys.empty() || !mouse_script.empty() || mouse.press_waiting()) return;
-    if (!ask_for_input()) throw InputExhausted{"a key or a click"};
+    if (!ask_for_input(true)) throw InputExhausted{"a key or a click"};
 }
 
 double HeadlessPlatform::time_of_day() {

@@ -42,6 +42,9 @@ class HeadlessPlatform : public Platform {
     std::vector<std::string> commands_run;
     int command_status = 0;
     std::function<bool()> refill;  // asked for more input; false: none will come
+    // While refill is asked: true when a click would end the wait (wait_for_input), false
+    // when only a key would (wait_key).
+    bool click_awaited = false;
 
     void push_keys(const std::string& text) {
         for (char c : text) keys.push_back(std::string(1, c));
@@ -55,6 +58,7 @@ class HeadlessPlatform : public Platform {
 
     void present(bool now) override;
     std::string read_key() override;
+    bool read_escape() override;
     bool key_waiting() override;
     std::string wait_key() override;
     void wait_for_input(int max_ms) override;
@@ -70,7 +74,7 @@ class HeadlessPlatform : public Platform {
     int run_command(const std::string& command_line) override;
 
   private:
-    bool ask_for_input();
+    bool ask_for_input(bool click);
     bool press_coming() const;
 };
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace lumo {
@@ -72,6 +73,10 @@ class Platform {
         cursor_row = row, cursor_col = col, cursor_visible = visible;
     }
 
+    // A back end calls this right before it reads screen memory to show it, so that fields
+    // the machine draws only when they are seen are drawn first (start_up sets it).
+    std::function<void()> before_frame;
+
     // --- back end services ---
     // Shows what changed in screen memory. now = true after a handled key; otherwise a back
     // end may hold the frame back to keep to its refresh rate.
@@ -79,6 +84,9 @@ class Platform {
 
     // Keyboard: "" when no key, one character, or "\0" + scan code for the two-byte keys.
     virtual std::string read_key() = 0;
+    // Reads one key without waiting, as read_key does, and tells whether it was ESC: what a
+    // running program asks between two characters (a back end may answer it more cheaply).
+    virtual bool read_escape() { return read_key() == "\x1b"; }
     virtual bool key_waiting() = 0;
     virtual std::string wait_key() = 0;
     // Waits at most max_ms for input to arrive; loops that poll call it so that waiting

@@ -50,9 +50,11 @@ constexpr const char* drag_motion_on = "\033[?1003l\033[?1002h";
 constexpr int escape_delay_ms = 25;
 constexpr std::size_t key_buffer_limit = 256;
 constexpr int input_check_us = 1000;  // reads between polls of a busy program
-// A busy program calls read_key and present several times a step; the clock is looked at on
-// every few calls only, since reading it costs more than the rest of those calls.
-constexpr int busy_call_stride = 8;
+// A busy program calls read_key (or read_escape) and present several million times a second;
+// the clock is looked at on every 64th call only, since reading it costs more than the rest of
+// those calls. 64 calls take some ten microseconds of a run, so ESC and frames still come
+// well within their millisecond.
+constexpr int busy_call_stride = 64;
 
 TerminalPlatform* live = nullptr;
 
@@ -109,6 +111,12 @@ double seconds_since(Clock::time_point t) {
 long ms_of(Clock::time_point t) {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+}
+
+bool screen_is_blank(const std::array<std::uint8_t, screen_bytes>& video) {
+    for (std::size_t i = 0; i < video.size(); i += 2)
+        if (video[i] != ' ' && video[i] != 0) return false;
+    return true;
 }
 
 }  // namespace
@@ -228,11 +236,18 @@ void TerminalPlatform::Screen::draw_cell(int index, std::uint16_t cell) {
 
 void TerminalPlatform::Screen::draw_small_message() {
     werase(stdscr);
-    std::string need = "Finestra troppo piccola: servono 80 x 25 caratteri";
-    std::string now = "(ora " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-    int y = LINES / 2 - 1 < 0 ? 0 : LINES / 2 - 1;
-    mvwaddnstr(stdscr, y, 0, need.c_str(), COLS);
-    if (y + 1 < LINES) mvwaddnstr(stdscr, y + 1, 0, now.c_str(), COLS);
+    const std::string lines[] = {
+        "Finestra troppo piccola: servono 80 x 25 caratteri",
+        "(ora " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")",
+        "Allargare la finestra, oppure Ctrl-C per uscire",
+    };
+    const int count = static_cast<int>(std::size(lines));
+    // Centred both ways; a window narrower than a line shows its start.
+    int y = std::max((LINES - count) / 2, 0);
+    for (int i = 0; i < count && y + i < LINES; ++i) {
+        int width = static_cast<int>(lines[i].size());
+        mvwaddnstr(stdscr, y + i, std::max((COLS - width) / 2, 0), lines[i].c_str(), COLS);
+    }
 }
 
 void TerminalPlatform::Screen::resize() {
@@ -302,10 +317,16 @@ bool TerminalPlatform::is_open() const {
 void TerminalPlatform::close() {
     if (!is_open()) return;
     Screen& s = *screen_;
+    // A terminal without a second screen (TERM=linux) keeps what was drawn last: the last
+    // screen memory goes out, and a cleared one clears the terminal, the cursor at the top.
+    const bool one_screen = capability("rmcup").empty();
+    const std::string clear_text = capability("clear");
+    if (one_screen) flush(true);
     if (!s.input_lost) settle_terminal_input(s.in_fd, s.out_fd);
     if (!s.cursor_style.empty()) write_all(s.out_fd, capability("Se"));
     delwin(s.input);
     endwin();
+    if (one_screen && screen_is_blank(video)) write_all(s.out_fd, clear_text);
     delscreen(s.scr);
     s.scr = nullptr;
     remove_terminal_signals();
@@ -390,6 +411,7 @@ void TerminalPlatform::flush(bool now) {
         doupdate();
         return;
     }
+    if (before_frame) before_frame();
     bool changed = !s.shown_valid;
     // An idle machine presents on every pass of its loop: the same screen memory and mouse
     // cursor as last time need no frame built and compared.
@@ -441,22 +463,36 @@ void TerminalPlatform::present(bool now) {
     flush(now);
 }
 
+// A running program asks between every two characters (and the decimal library inside long
+// operations): look at the terminal once a millisecond at most, even when no key is buffered,
+// or the poll would cost more than the program's own work. ESC is still seen within a
+// millisecond.
+void TerminalPlatform::look_while_busy() {
+    Screen& s = *screen_;
+    if (--s.reads_left > 0) return;
+    s.reads_left = busy_call_stride;
+    if (seconds_since(s.last_check) * 1e6 >= input_check_us) pump(0);
+    if (is_open() && s.pending) flush(false);
+}
+
 std::string TerminalPlatform::read_key() {
     if (!is_open()) return "";
+    look_while_busy();
     Screen& s = *screen_;
-    // A running program asks between every two characters (and the decimal library inside
-    // long operations): look at the terminal once a millisecond at most, even when no key is
-    // buffered, or the poll would cost more than the program's own work. ESC is still seen
-    // within a millisecond.
-    if (--s.reads_left <= 0) {
-        s.reads_left = busy_call_stride;
-        if (seconds_since(s.last_check) * 1e6 >= input_check_us) pump(0);
-        if (s.pending) flush(false);
-    }
     if (!is_open() || s.keys.empty()) return "";
     std::string k = s.keys.front();
     s.keys.pop_front();
     return k;
+}
+
+bool TerminalPlatform::read_escape() {
+    if (!is_open()) return false;
+    look_while_busy();
+    Screen& s = *screen_;
+    if (!is_open() || s.keys.empty()) return false;
+    bool escape = s.keys.front() == "\x1b";
+    s.keys.pop_front();
+    return escape;
 }
 
 bool TerminalPlatform::key_waiting() {

@@ -36,6 +36,9 @@ class TerminalPlatform : public Platform {
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
+    // Why the terminal named by $TERM cannot be used ("" when its description is found);
+    // asks the terminal description only, before a TerminalPlatform exists.
+    static std::string unknown_terminal_type();
     // Whether the terminal named by $TERM reports the mouse; asks the terminal description
     // only, so it may be called before a TerminalPlatform exists and draws nothing.
     static bool mouse_available();
@@ -57,6 +60,7 @@ class TerminalPlatform : public Platform {
 
     void present(bool now) override;
     std::string read_key() override;
+    bool read_escape() override;
     bool key_waiting() override;
     void forget_typed_keys() override;
     std::string wait_key() override;
@@ -76,6 +80,7 @@ class TerminalPlatform : public Platform {
     std::unique_ptr<Screen> screen_;
 
     void pump(int timeout_ms);
+    void look_while_busy();
     void pause_for(double seconds, bool until_press);
     void take_event(const TerminalEvent& e);
     void flush(bool now);

@@ -80,12 +80,16 @@ MouseReport mouse_report(unsigned long bstate) {
 
 void apply_mouse_report(MouseDriver& mouse, const MouseReport& report, const Layout& layout, int y,
                         int x) {
+    int pressed = report.pressed;
     if (layout.fits) {
         CellPos at = screen_cell_at(layout, y, x);
         mouse.move_to_cell(at.row, at.col);
+    } else {
+        // The machine is not on the screen: a left press would work a key out of sight.
+        pressed &= ~mouse_left;
     }
     // Press before release: a click that arrives whole is queued by the driver.
-    if (report.pressed) mouse.press(report.pressed);
+    if (pressed) mouse.press(pressed);
     if (report.released) mouse.release(report.released);
 }
 

@@ -1,5 +1,6 @@
 // The command-panel entries that hand files to the text editor, and the one that empties
-// the print files. The editor's outcome is not looked at.
+// the print files. How the editor ended is not looked at; an editor that could not be
+// started at all gives one beep, or the click would seem to have done nothing.
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,11 +32,13 @@ void delete_or_empty(const char* name) {
 }
 
 void run_editor(Machine& m, int row, const std::string& command_line) {
+    int status = 0;
     with_saved_screen(m, [&] {
         colour_area(m, row, row, 61, 74, 7);
         m.pf->present(true);
-        m.pf->run_command(command_line);
+        status = m.pf->run_command(command_line);
     });
+    if (status < 0) m.pf->beep();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The live fields of the main screen: status line, lights, timer, tape paper, the notice of a
 // missing mouse; and pause.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,7 @@ std::string in_cells(const std::string& text, std::size_t n) {
 void colour_area(Machine& m, int top, int bottom, int left, int right, int attribute) {
     if (attribute < 0 || attribute > 255)
         raise_argument_fault("attribute " + std::to_string(attribute) + " outside 0-255");
+    draw_owed_run_fields(m);
     for (int r = std::max(top, 1); r <= std::min(bottom, screen_rows); ++r)
         for (int c = std::max(left, 1); c <= std::min(right, screen_cols); ++c)
             m.pf->video[Platform::offset(r, c) + 1] = static_cast<std::uint8_t>(attribute);
@@ -51,6 +53,51 @@ void show_status_line(Machine& m) {
     pause(m, 0.3);
 }
 
+namespace {
+
+void draw_ready_light(Platform& pf, bool bright) {
+    pf.color(bright ? 10 : 2, 0);
+    write_at(pf, 14, 59, std::string(8, full_block));
+    pf.color(7, 0);
+}
+
+// "Timer " at column 60, then the number: its 14 cells and the last cell of the row.
+constexpr std::size_t timer_label = 6;
+constexpr std::size_t timer_room = 15;
+
+// A timer too wide for its field, fitted into the room left on the row without ever showing
+// a wrong magnitude: "%" and the whole seconds with as many decimals as still fit (rounded
+// to them), and past 14 whole digits "%" and the value in exponent form (%1.23456789E+14).
+std::size_t wide_timer_text(char* out, double value) {
+    for (int after = 2; after >= 0; --after) {
+        std::size_t length = print_using_into(out, timer_room, value, 10, after);
+        if (length <= timer_room) return length;
+    }
+    char text[64];
+    int length = 0;
+    for (int digits = 8; digits >= 0; --digits) {
+        length = std::snprintf(text, sizeof text, "%%%.*E", digits, value);
+        if (length > 0 && static_cast<std::size_t>(length) <= timer_room) break;
+    }
+    auto kept = std::min(static_cast<std::size_t>(std::max(length, 0)), timer_room);
+    std::memcpy(out, text, kept);
+    return kept;
+}
+
+// Nothing goes after the field: the timer sits on the last row, where more would scroll.
+// The text is built in place and put straight into the cells, as print would put it.
+void draw_run_timer(Platform& pf, double value) {
+    pf.color(15, 3);
+    char text[timer_label + timer_room];
+    std::memcpy(text, "Timer ", timer_label);
+    std::size_t length = print_using_into(text + timer_label, timer_room, value, 10, 3);
+    if (length > timer_room) length = wide_timer_text(text + timer_label, value);
+    print_at(pf, 25, 60, std::string_view(text, timer_label + length));
+    pf.color(7, 0);
+}
+
+}  // namespace
+
 // Over the picture's two lines about the mouse buttons, once at start-up: without a mouse
 // the machine is worked from the PC keyboard, whose table is on help page 1 (F1).
 void show_mouse_missing(Machine& m) {
@@ -62,9 +109,20 @@ void show_mouse_missing(Machine& m) {
 }
 
 void set_ready_light(Machine& m, bool bright) {
-    m.pf->color(bright ? 10 : 2, 0);
-    write_at(*m.pf, 14, 59, std::string(8, full_block));
-    m.pf->color(7, 0);
+    draw_owed_run_fields(m);
+    draw_ready_light(*m.pf, bright);
+}
+
+void draw_owed_run_fields(Machine& m) {
+    if (!m.run_fields_owed) return;
+    m.run_fields_owed = false;
+    // Drawn later than they were owed: whatever runs now keeps its colours and position.
+    Platform& pf = *m.pf;
+    int fg = pf.fg, bg = pf.bg, row = pf.print_row, col = pf.print_col;
+    draw_run_timer(pf, m.owed_timer);
+    draw_ready_light(pf, false);
+    pf.color(fg, bg);
+    pf.locate(row, col);
 }
 
 // A bright error light ends a run; the dim one leaves the run flag alone.
@@ -75,19 +133,9 @@ void set_error_light(Machine& m, bool bright) {
     m.pf->color(7, 0);
 }
 
-// Nothing goes after the field: the timer sits on the last row, where more would scroll.
-// Drawn on every step of a run, so the text is built in place and put straight into the
-// cells, as print would put it.
 void show_run_timer(Machine& m) {
-    Platform& pf = *m.pf;
-    pf.color(15, 3);
-    constexpr std::size_t label = 6;
-    char text[400];  // not cleared: only what print_using_into writes is read
-    std::memcpy(text, "Timer ", label);
-    std::size_t length =
-        label + print_using_into(text + label, sizeof text - label, m.run_timer, 10, 3);
-    print_at(pf, 25, 60, std::string_view(text, std::min(length, sizeof text)));
-    pf.color(7, 0);
+    draw_owed_run_fields(m);
+    draw_run_timer(*m.pf, m.run_timer);
 }
 
 void blank_tape_area(Machine& m) {

@@ -74,6 +74,7 @@ void show_image(Platform& pf, const std::string& bytes) {
 
 // The screen is left as it was unless the whole picture is sound.
 void load_picture(Machine& m, const std::string& file) {
+    draw_owed_run_fields(m);
     std::string bytes;
     if (!read_whole_file(file, bytes)) raise_machine_fault("picture " + file + " cannot be read");
     std::string problem = picture_problem(bytes);
@@ -84,6 +85,7 @@ void load_picture(Machine& m, const std::string& file) {
 // The image also stays in memory, so a save file that could not be written or was damaged
 // meanwhile still gives the screen back.
 void save_screen(Machine& m) {
+    draw_owed_run_fields(m);
     mouse_hide(m);
     m.saved_screen = picture_bytes(*m.pf);
     // Written beside and renamed into place, so a link planted at lumo.$$$ is replaced, never
@@ -92,6 +94,7 @@ void save_screen(Machine& m) {
 }
 
 void restore_screen(Machine& m) {
+    draw_owed_run_fields(m);
     std::string bytes;
     bool from_file = read_whole_file(save_file, bytes) && picture_problem(bytes).empty();
     if (!from_file) bytes.swap(m.saved_screen);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/machine.hpp"
+#include "platform/platform.hpp"
 
 namespace lumo {
 
@@ -25,6 +26,20 @@ void show_status_line(Machine& m);
 void set_ready_light(Machine& m, bool bright);
 void set_error_light(Machine& m, bool bright);  // bright also stops a running program
 void show_run_timer(Machine& m);
+// The running loop shows the timer and sets the ready light dim on every pass; they are drawn
+// only when screen memory is looked at. owe_run_fields notes the timer's value of this pass
+// and sets what drawing them leaves behind (colours 7 on 0, the print position after the
+// light); draw_owed_run_fields draws what is owed, leaving colours and print position as
+// they are. Whatever reads screen memory or draws over those cells calls it first: frames
+// (Platform::before_frame), the screen save, pictures, the state dump, colour_area, the two
+// fields' own drawing, shutdown.
+inline void owe_run_fields(Machine& m) {
+    m.run_fields_owed = true;
+    m.owed_timer = m.run_timer;
+    m.pf->color(7, 0);
+    m.pf->locate(14, 67);  // after the light's eight cells from column 59
+}
+void draw_owed_run_fields(Machine& m);
 void blank_tape_area(Machine& m);
 // Rows 10 and 11 from column 60, red on light grey: that the mouse is not available and the
 // keyboard works the machine.

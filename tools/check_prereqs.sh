@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian packages a make target needs and installs the missing ones with apt-get
 # (as root, or through sudo without a password); otherwise stops with the command to run.
-# Usage: tools/check_prereqs.sh run|test|sanitize|bench|fuzz|web
+# Usage: tools/check_prereqs.sh run|test|sanitize|bench|fuzz|deb|web
 set -euo pipefail
 
 common="g++ cmake make pkg-config libncurses-dev python3"
@@ -11,10 +11,11 @@ case "${1:-test}" in
   run)   wanted="$common" ;;
   test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind $x_terminals emscripten chromium" ;;
   sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev $x_terminals" ;;
-  bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux" ;;
+  bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux valgrind" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
+  deb)   wanted="$common dpkg-dev" ;;
   web)   wanted="$common zlib1g-dev console-setup-linux emscripten" ;;
-  *)     echo "usage: $0 run|test|sanitize|bench|fuzz|web" >&2; exit 2 ;;
+  *)     echo "usage: $0 run|test|sanitize|bench|fuzz|deb|web" >&2; exit 2 ;;
 esac
 
 # The page tests' npm packages (tests/web/package-lock.json) go into build/npm, after the

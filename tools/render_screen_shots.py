@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+from machine_template import make_machine_folder
+
 TIMEOUT_S = 15.0
 
 
@@ -22,9 +24,7 @@ class Machine:
     def __init__(self, build, work):
         self.build = build
         self.folder = os.path.join(work, "machine")
-        shutil.copytree(os.path.join(build, "machine"), self.folder,
-                        ignore=shutil.ignore_patterns("lumo.prn", "lumodbg.prn", "lumo.$$$",
-                                                      "lumocard.*"))
+        make_machine_folder(build, self.folder)
         self.socket = os.path.join(work, "tmux.sock")
         conf = os.path.join(work, "tmux.conf")
         with open(conf, "w") as f:

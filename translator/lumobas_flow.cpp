@@ -24,6 +24,11 @@ const char* const table_file = "lumo.tbl";
 const char* const head_file = "lumolib.001";
 const char* const tail_file = "lumolib.002";
 
+// A file of the translator's own: in the current folder, or in the one given.
+std::string own_file(const std::string& folder, const char* name) {
+    return folder.empty() ? name : (std::filesystem::path(folder) / name).string();
+}
+
 enum class Attempt { done, failed, ask_again };
 
 // Reads a whole file, or names it in `too_long` when the reading bounds left part of it out.
@@ -47,7 +52,7 @@ void blank_results(ScreenSink& screen) {
 
 // A library file into `lines`; when it is missing or read only in part the attempt ends,
 // nothing written: asked again, or failed.
-std::optional<Attempt> library_or_end(const char* file, std::vector<std::string>& lines,
+std::optional<Attempt> library_or_end(const std::string& file, std::vector<std::string>& lines,
                                       const std::string& output, ScreenSink& screen,
                                       LumobasTrouble& trouble) {
     auto read = read_whole(file, trouble.too_long);
@@ -88,7 +93,7 @@ std::optional<std::vector<std::string>> read_listing(std::string& name, std::str
 
 // One answer to the question: translate the listing, or say which file is missing.
 Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, ScreenSink& screen,
-                          LumobasTrouble& trouble) {
+                          LumobasTrouble& trouble, const std::string& folder) {
     auto lines = read_listing(name, trouble.too_long);
     if (!lines) {
         screen.file_not_found();
@@ -116,7 +121,8 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
     }
     std::ostringstream out;
     std::vector<std::string> head, tail;
-    if (auto end = library_or_end(head_file, head, output, screen, trouble)) return *end;
+    if (auto end = library_or_end(own_file(folder, head_file), head, output, screen, trouble))
+        return *end;
     copy_lines(head, out);
     write_line(out, "");
     if (!convert_constants(t.listing, slots)) {
@@ -130,7 +136,8 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
         }
     }
     write_line(out, "");
-    if (auto end = library_or_end(tail_file, tail, output, screen, trouble)) return *end;
+    if (auto end = library_or_end(own_file(folder, tail_file), tail, output, screen, trouble))
+        return *end;
     copy_lines(tail, out);
     const Attempt written = write_output(output, out, screen, trouble);
     if (written == Attempt::done && t.error_count != 0)
@@ -140,12 +147,12 @@ Attempt translate_listing(std::string name, Translation& t, DigitSlots& slots, S
 
 }  // namespace
 
-LumobasEnd run_lumobas(ScreenSink& screen, LumobasTrouble* trouble) {
+LumobasEnd run_lumobas(ScreenSink& screen, LumobasTrouble* trouble, const std::string& folder) {
     LumobasTrouble own;
     LumobasTrouble& said = trouble ? *trouble : own;
     Translation t;
     DigitSlots slots;  // kept from one constant to the next for the whole run
-    if (auto table = read_whole(table_file, said.too_long)) {
+    if (auto table = read_whole(own_file(folder, table_file), said.too_long)) {
         t.table = std::move(*table);
         screen.draw_screen();
     } else {
@@ -161,7 +168,7 @@ LumobasEnd run_lumobas(ScreenSink& screen, LumobasTrouble* trouble) {
             screen.clear();
             return LumobasEnd::screen_cleared;
         }
-        switch (translate_listing(name, t, slots, screen, said)) {
+        switch (translate_listing(name, t, slots, screen, said, folder)) {
             case Attempt::done:
                 return LumobasEnd::screen_kept;
             case Attempt::failed:

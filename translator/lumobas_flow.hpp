@@ -3,7 +3,8 @@
 // written beside itself and renamed into place once complete, so a translation that fails
 // leaves an earlier one whole, and a link planted at NAME.BAS is replaced, never followed.
 //
-// All files are taken from the current folder; the typed name is a path relative to it.
+// The typed name is a path relative to the current folder; lumo.tbl, lumolib.001 and
+// lumolib.002 are taken from the current folder too, or from the machine folder given.
 #pragma once
 
 #include <string>
@@ -30,6 +31,7 @@ struct LumobasTrouble {
     std::vector<std::pair<std::string, std::string>> missing;
 };
 
-LumobasEnd run_lumobas(ScreenSink& screen, LumobasTrouble* trouble = nullptr);
+LumobasEnd run_lumobas(ScreenSink& screen, LumobasTrouble* trouble = nullptr,
+                       const std::string& folder = "");
 
 }  // namespace lumo

@@ -7,10 +7,13 @@
 
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/machine_folder.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 #include "translator/text_files.hpp"
@@ -24,18 +27,25 @@ namespace {
 struct Interrupted {};
 
 // A DOS program leaves its last screen in place; leaving the terminal's screen mode would
-// take it away, so its rows are written again on the normal screen.
+// take it away, so its rows are written again on the normal screen. Twenty-five line ends
+// would scroll the title row off a terminal of 25 rows: blank rows at the bottom are left
+// out, and the last row, when it holds text, ends without one.
 void write_screen_rows(const lumo::Platform& p) {
+    std::vector<std::string> rows;
     for (int row = 1; row <= lumo::screen_rows; ++row) {
         std::string text;
         for (int col = 1; col <= lumo::screen_cols; ++col)
             text += static_cast<char>(p.char_at(row, col));
         while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-        std::cout << lumo::cp437_to_utf8(text) << '\n';
+        rows.push_back(lumo::cp437_to_utf8(text));
     }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        std::cout << rows[i] << (i + 1 < static_cast<std::size_t>(lumo::screen_rows) ? "\n" : "");
+    std::cout << std::flush;
 }
 
-bool run_on_terminal(lumo::LumobasTrouble& trouble) {
+bool run_on_terminal(lumo::LumobasTrouble& trouble, const std::string& folder) {
     std::optional<lumo::TerminalPlatform> terminal;
     try {
         terminal.emplace();
@@ -46,7 +56,7 @@ bool run_on_terminal(lumo::LumobasTrouble& trouble) {
     lumo::PlatformSink screen(*terminal);
     lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
     try {
-        end = lumo::run_lumobas(screen, &trouble);
+        end = lumo::run_lumobas(screen, &trouble, folder);
     } catch (const Interrupted&) {
     }
     terminal->close();
@@ -71,6 +81,17 @@ static void tell(const lumo::LumobasTrouble& trouble) {
                   << "): nothing was translated\n";
 }
 
+// The folder of lumo.tbl and the libraries: "" for the current one, or the user's machine
+// folder when the current one holds none of them. The listing is always found from here.
+static std::optional<std::string> translator_folder() {
+    std::filesystem::path folder = lumo::settle_machine_folder(
+        "lumobas", lumo::translator_files, "taking lumo.tbl and the libraries from", std::cerr);
+    if (folder.empty()) return std::nullopt;
+    std::error_code ec;
+    if (std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) return "";
+    return folder.string();
+}
+
 int main() {
     // On the screen lumobas ends with exit status 0 whatever happens; on plain lines an output
     // that cannot be written, or an unexpected failure, ends it with 1. Either way what went
@@ -79,18 +100,22 @@ int main() {
     // killing the program halfway.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // A folder that holds some of the translator's files but not all is refused before the
+    // screen (exit status 1).
+    auto folder = translator_folder();
+    if (!folder) return 1;
     lumo::LumobasTrouble trouble;
     bool plain_lines = false;
     try {
 #ifdef LUMOBAS_TERMINAL
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(trouble)) {
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(trouble, *folder)) {
             tell(trouble);
             return 0;
         }
 #endif
         plain_lines = true;
         lumo::PlainSink screen(std::cin, std::cout);
-        lumo::run_lumobas(screen, &trouble);
+        lumo::run_lumobas(screen, &trouble, *folder);
         tell(trouble);
     } catch (const std::exception& e) {
         std::cerr << "lumobas: " << e.what() << '\n';

@@ -1,13 +1,19 @@
-# cmake -DFROM=<machine folder> -DTO=<folder> -P stage_machine.cmake
-# The machine folder as the page ships it: a fresh copy of everything but what runs of the
-# programs leave there (print files, the screen save).
+# cmake -DLIST=<template list> -DTO=<folder> -P stage_machine.cmake
+# The machine folder as the page ships it: every file of the native build's template list
+# (one "path<TAB>source" line a file), and nothing a run of the calculator left anywhere.
 file(REMOVE_RECURSE ${TO})
 file(MAKE_DIRECTORY ${TO}/schede)
-file(GLOB_RECURSE files RELATIVE ${FROM} ${FROM}/*)
-foreach(file ${files})
-  if(file MATCHES "(^|/)(lumo\\.prn|lumodbg\\.prn|lumo\\.[$][$][$])$")
+file(STRINGS ${LIST} entries)
+foreach(entry ${entries})
+  string(FIND "${entry}" "\t" tab)
+  if(tab LESS 1)
     continue()
   endif()
-  get_filename_component(dir ${file} DIRECTORY)
-  file(COPY ${FROM}/${file} DESTINATION ${TO}/${dir})
+  string(SUBSTRING "${entry}" 0 ${tab} path)
+  math(EXPR from "${tab} + 1")
+  string(SUBSTRING "${entry}" ${from} -1 source)
+  get_filename_component(folder ${path} DIRECTORY)
+  get_filename_component(name ${path} NAME)
+  file(MAKE_DIRECTORY ${TO}/${folder})
+  configure_file(${source} ${TO}/${folder}/${name} COPYONLY)
 endforeach()

@@ -22,7 +22,8 @@ struct EditorCase {
     std::function<void(Machine&)> command;
     std::string command_line;
     int panel_row;
-    int status;  // what the editor gives back: never looked at
+    int status;  // what running the editor gives back: -1 when it could not be started
+    int beeps;
 };
 
 class EditorCommands : public EditorTest, public ::testing::WithParamInterface<EditorCase> {};
@@ -41,15 +42,18 @@ TEST_P(EditorCommands, RunTheEditorOverTheSavedScreen) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(pf.commands_run, std::vector<std::string>{c.command_line});
     expect_back();
+    EXPECT_EQ(pf.beeps, c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorCommands,
     ::testing::Values(
-        EditorCase{"CardIndex", edit_card_index, "EDIT schede\\index", 5, 0},
-        EditorCase{"CardIndexEditorFails", edit_card_index, "EDIT schede\\index", 5, -1},
-        EditorCase{"PrintFiles", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 0},
-        EditorCase{"PrintFilesEditorFails", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 1}),
+        EditorCase{"CardIndex", edit_card_index, "EDIT schede\\index", 5, 0, 0},
+        EditorCase{"CardIndexEditorCannotStart", edit_card_index, "EDIT schede\\index", 5, -1, 1},
+        EditorCase{"PrintFiles", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 0, 0},
+        EditorCase{"PrintFilesEditorFails", view_print_files, "EDIT lumo.prn lumodbg.prn", 6, 1, 0},
+        EditorCase{"PrintFilesEditorCannotStart", view_print_files, "EDIT lumo.prn lumodbg.prn", 6,
+                   -1, 1}),
     CaseName());
 
 TEST_F(EditorTest, PrintFilesClosedWhileEditedAndAppendedAfter) {

@@ -13,6 +13,7 @@
 #include "core/core.hpp"
 #include "platform/cp437.hpp"
 #include "platform/headless.hpp"
+#include "screen/screen.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumo::testing {
@@ -83,6 +84,8 @@ class CoreTest : public ::testing::Test {
             }
             main_loop_pass(m);
         }
+        // Screen memory is read by the tests: the fields a run owes are drawn first.
+        draw_owed_run_fields(m);
     }
     // Program steps from step 1, as UTF-8; highest step set to the last.
     void program(const std::vector<std::string>& steps) {
@@ -109,7 +112,7 @@ class CoreTest : public ::testing::Test {
         return file_bytes(dir / "lumo.prn");
     }
     std::string trace_file() {
-        if (m.trace_file) std::fflush(m.trace_file);
+        flush_print_files(m);  // the trace lines a run has gathered, too
         return file_bytes(dir / "lumodbg.prn");
     }
     bool error_light() const { return pf.attr_at(14, 67) == 12; }

@@ -70,7 +70,8 @@ TEST_P(ConditionalJump, ByHand) {
 TEST(JumpTable, ReferencePointOfEachJump) {
     const std::pair<const char*, const char*> cases[] = {
         {"V", "AV"},    {"W", "AW"},    {"CV", "BV"},   {"DW", "EW"}, {"RY", "FY"}, {"/Z", "A/Z"},
-        {"C/V", "B/V"}, {"D/W", "E/W"}, {"R/Z", "F/Z"}, {"C//V", ""}, {"CS", ""},
+        {"C/V", "B/V"}, {"D/W", "E/W"}, {"R/Z", "F/Z"}, {"C//V", ""}, {"CS", ""},   {"//V", ""},
+        {"A/V", ""},    {"/CV", ""},    {"BV", ""},     {"", ""},
     };
     for (const auto& [jump, reference] : cases) EXPECT_EQ(reference_for_jump(jump), reference);
 }

@@ -58,5 +58,13 @@ TEST_F(WrittenThrough, TheTraceReachesTheDiskInWholeLinesOnly) {
     EXPECT_EQ(on_disk("lumodbg.prn"), 9000 * trace_line_bytes);
 }
 
+TEST_F(WrittenThrough, ClosingTheFilesWritesEveryLineGathered) {
+    start({"AV", "+", "V"});
+    steps(500);
+    m.running = false;  // as a shutdown in the middle of a run leaves it
+    close_print_files(m);
+    EXPECT_EQ(on_disk("lumodbg.prn"), 500 * trace_line_bytes);
+}
+
 }  // namespace
 }  // namespace lumo::testing

@@ -1,5 +1,6 @@
-// The short layout that results in A are cut with must be the number layout without its
-// leading blanks, for every setting and for the odd texts a register can hold.
+// The short layout that results in A are cut with, and its quicker form for canonical
+// results, must be the number layout without its leading blanks, for every setting and for
+// the odd texts a register can hold.
 #include "core_fixture.hpp"
 
 namespace lumo::testing {
@@ -22,7 +23,23 @@ TEST_F(LayoutUnpadded, IsTheLayoutWithoutItsLeadingBlanks) {
                                               "99999999.999999999999999",
                                               "100000000",
                                               "-12345678.5",
-                                              "0.000000000000000001"};
+                                              "0.000000000000000001",
+                                              "1.5",
+                                              "-123.456",
+                                              ".000001",
+                                              "-.000000000000000009",
+                                              "12345678901234567890123",
+                                              "-1234567890123456789012",
+                                              "5.",
+                                              "-0.5",
+                                              "00.5",
+                                              "1.50",
+                                              "1..5",
+                                              "-",
+                                              ".",
+                                              ".0",
+                                              "-.0",
+                                              "-0.0"};
     for (int setting = 0; setting <= 15; ++setting) {
         m.decimal_setting = setting;
         for (const auto& n : numbers) {
@@ -32,6 +49,7 @@ TEST_F(LayoutUnpadded, IsTheLayoutWithoutItsLeadingBlanks) {
             EXPECT_EQ(unpadded_number_layout(m, b), padded)
                 << "setting " << setting << " '" << n << "'";
             EXPECT_EQ(a, b) << "both leave the argument in display form";
+            EXPECT_EQ(cut_to_setting(m, n), padded) << "setting " << setting << " '" << n << "'";
         }
     }
 }

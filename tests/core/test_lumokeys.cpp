@@ -6,6 +6,7 @@
 
 #include "core/key_script.hpp"
 #include "core_fixture.hpp"
+#include "tests/support/machine_template.hpp"
 
 namespace lumo::testing {
 namespace {
@@ -121,11 +122,14 @@ TEST_F(Lumokeys, EveryStateKeyIsThere) {
                           "listing_pointer",
                           "tape",
                           "screen",
+                          "attributes",
                           "beeps"};
     for (const char* key : keys)
         EXPECT_NE(r.lines[0].find("\"" + std::string(key) + "\":"), std::string::npos) << key;
     EXPECT_EQ(array_widths(r.lines[0], "tape"), std::vector<std::size_t>(14, 28));
     EXPECT_EQ(array_widths(r.lines[0], "screen"), std::vector<std::size_t>(25, 80));
+    EXPECT_EQ(array_widths(r.lines[0], "attributes"), std::vector<std::size_t>(25, 160));
+    EXPECT_LT(r.lines[0].find("\"screen\":"), r.lines[0].find("\"attributes\":"));
     EXPECT_EQ(array_widths(r.lines[0], "steps"), std::vector<std::size_t>(120, 0));
 }
 
@@ -157,6 +161,85 @@ TEST_F(Lumokeys, RunsGoOnUntilTheyStopOrReachTheLimit) {
     EXPECT_EQ(raw_field(r.lines[0], "running"), "false");
     EXPECT_EQ(field(r.lines[1], "A"), "4.00");  // ESC read after the resumed step
     EXPECT_EQ(file_bytes(dir / "lumodbg.prn").size(), 8u * 96u);
+}
+
+// The attributes of cells of one row: two hexadecimal digits each, from column `col`.
+std::string attributes_at(const std::string& json, int row, int col, int cells) {
+    auto at = json.find("\"attributes\":[");
+    if (at == std::string::npos) return "<missing>";
+    auto first = at + std::string("\"attributes\":[").size();
+    auto text = first + static_cast<std::size_t>(row - 1) * 163 + 1;  // "...", per row
+    return json.substr(text + static_cast<std::size_t>(col - 1) * 2,
+                       static_cast<std::size_t>(cells) * 2);
+}
+
+struct LightsCase {
+    const char* name;
+    std::string script;
+    std::string ready, error;  // the attributes of the ready light and the error light
+};
+void PrintTo(const LightsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LumokeysLights : public Lumokeys, public ::testing::WithParamInterface<LightsCase> {};
+
+// Whenever the script goes on, the machine waits for a click as lumosim would: the ready
+// light bright, however the last run stopped.
+TEST_P(LumokeysLights, AreShownAsLumosimShowsThem) {
+    const LightsCase& c = GetParam();
+    Outcome r = run(c.script + "{state}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(attributes_at(r.lines[0], 14, 59, 8), c.ready);
+    EXPECT_EQ(attributes_at(r.lines[0], 14, 67, 4), c.error);
+}
+
+// The fixture's picture is light grey on black where no light has been drawn yet.
+const std::string bright_ready = "0a0a0a0a0a0a0a0a", unlit = "07070707";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, LumokeysLights,
+    ::testing::Values(
+        LightsCase{"at_start", "", bright_ready, unlit},
+        LightsCase{"run_stopped_by_the_limit", "1 r AV + V r {limit 9} V", bright_ready, unlit},
+        LightsCase{"run_stopped_by_esc", "1 r AV + V r {limit 9} V {esc} S", bright_ready, unlit},
+        LightsCase{"run_stopped_by_a_step", "1 r AV + S r V", bright_ready, unlit},
+        LightsCase{"run_stopped_by_an_error", "r AV * V r V", bright_ready, "0c0c0c0c"},
+        LightsCase{"error_cleared", "r AV * V r V L", bright_ready, "04040404"}),
+    CaseName());
+
+TEST_F(Lumokeys, RightClicksOnScreensThatWaitAreTakenAndTheScriptGoesOn) {
+    fs::copy_file(dir / "schermi" / "lumo.bld", dir / "schermi" / "lumohlp1.bld");
+    const char* scripts[] = {"@ {rclick} {click 1 79} 5 {state}",
+                             "\\ {rclick} {click 1 79} 5 {state}",
+                             "r AV ; {rclick} {pc 7}{enter} r 5 {state}"};
+    for (const char* script : scripts) {
+        Outcome r = run(script);
+        EXPECT_EQ(r.status, 0) << script << ": " << r.err;
+        ASSERT_EQ(r.lines.size(), 2u) << script;
+        EXPECT_EQ(field(r.lines[0], "M"), " 5") << script;
+        EXPECT_FALSE(fs::exists(dir / "lumo.inf")) << script << ": the machine was shut down";
+    }
+}
+
+TEST_F(Lumokeys, HomeIsAPcKeyTheCardNumberFieldBeepsAt) {
+    Outcome r = run("r AV ; {home}{pc 7}{enter}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(raw_field(r.lines[0], "beeps"), "1");
+    EXPECT_TRUE(fs::exists(dir / "schede" / "lumocard.007"));
+}
+
+// A setting outside 0 to 15 is taken at its nearer bound and saved so.
+TEST_F(Lumokeys, SettingsOutOfRangeAreClampedAndSavedBack) {
+    const std::pair<const char*, const char*> cases[] = {{" 99 ", " 15 "}, {"-4 ", " 0 "}};
+    for (const auto& [given, saved] : cases) {
+        put_file(dir / "lumo.inf", std::string(given) + "\r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+        Outcome r = run("{rclick}");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(file_bytes(dir / "lumo.inf"), std::string(saved) + "\r\nOFF\r\nOFF\r\nUNLOCK\r\n")
+            << given;
+    }
 }
 
 TEST_F(Lumokeys, RightClickShutsDownAndTheRestIsNotRead) {
@@ -249,13 +332,9 @@ TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     EXPECT_FALSE(fs::exists(dir / "lumo.prn"));
 }
 
-// In a copy of the built machine folder: the real picture, its map and the keys under it.
+// In a machine folder made from the template: the real picture, its map and the keys under it.
 TEST_F(Lumokeys, StartsInTheRealMachineFolder) {
-    fs::path machine = LUMO_MACHINE_DIR;
-    if (!fs::exists(machine / "lumo.asc") || !fs::exists(machine / "schermi" / "lumo.bld"))
-        GTEST_SKIP() << "the machine folder has no map or picture yet";
-    fs::copy(machine, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir / "lumo.inf");
+    lumo::testing::make_machine_folder(dir);
     std::vector<std::string> map;
     std::ifstream in(dir / "lumo.asc", std::ios::binary);
     for (std::string line; std::getline(in, line);) map.push_back(line);
@@ -286,7 +365,7 @@ TEST(StateJson, TextsAreEscaped) {
 }
 
 TEST(KeyScriptItems, ParsedInOrder) {
-    KeyScript script("1{sp}\n{click 3 4} {pc ab c}{enter}{down}{limit 9}{state}{rclick}");
+    KeyScript script("1{sp}\n{click 3 4} {pc ab c}{enter}{down}{home}{limit 9}{state}{rclick}");
     auto a = script.next();
     EXPECT_EQ(a->text, "1");
     EXPECT_EQ(script.next()->text, " ");
@@ -302,6 +381,7 @@ TEST(KeyScriptItems, ParsedInOrder) {
     EXPECT_EQ(enter->text, "\r");
     EXPECT_TRUE(enter->one_key);
     EXPECT_EQ(script.next()->text, two_byte_key(scan_down));
+    EXPECT_EQ(script.next()->text, two_byte_key(scan_home));
     EXPECT_EQ(script.next()->number, 9);
     EXPECT_EQ(script.next()->kind, ScriptItem::state);
     EXPECT_EQ(script.peek()->kind, ScriptItem::right_click);

@@ -53,6 +53,7 @@ TEST_P(DrawnOver, TheNextPassDrawsTheFieldAgain) {
     while (m.step_pointer != 3 || m.character_index != 1) main_loop_pass(m);
     scribble(s.row, s.first_col, s.last_col);
     passes(1);
+    pf.before_frame();  // as a back end does before it shows screen memory
     EXPECT_EQ(pf.video, drawn_afresh());
     EXPECT_EQ(pf.fg, 7);
     EXPECT_EQ(pf.bg, 0);
@@ -65,6 +66,68 @@ TEST_F(RunPasses, AfterARunTheFieldsShowTheirValues) {
     press("V");
     EXPECT_EQ(pf.video, drawn_afresh());
     EXPECT_NE(m.run_timer, 0.0);
+}
+
+// A pass shows the timer before its character executes: a run stopped by ESC after "+" shows
+// the time up to the step before, as the machine drew it.
+TEST_F(RunPasses, AnEscStoppedRunShowsTheTimerOfItsLastPass) {
+    program({"AV", "+", "V"});
+    m.reg[reg_m] = " 1";
+    pf.push_key("\x1b");
+    dispatch_key_recovering(m, "V");
+    double before_the_add = m.run_timer;
+    run();
+    ASSERT_FALSE(m.running);
+    ASSERT_EQ(reg(reg_a), "1.00");
+    EXPECT_GT(m.run_timer, before_the_add);
+    double after = m.run_timer;
+    m.run_timer = before_the_add;
+    auto expected = drawn_afresh();
+    m.run_timer = after;
+    EXPECT_EQ(pf.video, expected);
+}
+
+// The trace keeps each register's field and each step's opening from line to line: what
+// changed between two runs shows in the first line of the next.
+TEST_F(RunPasses, TheTraceShowsWhatChangedBetweenRuns) {
+    program({"AV", "+", "V"});
+    m.reg[reg_m] = " 1";
+    step_limit = 4;
+    press("V");
+    program({"AV", "-", "V"});  // step 2 rewritten in place
+    m.reg[reg_m] = " 7";        // as long as " 1"
+    m.reg[reg_a] = "9.99";      // as long as "2.00"
+    m.reg[reg_r] = "5";         // as long as "2"
+    step_limit = 1;
+    press("V");
+    std::string trace = trace_file();
+    ASSERT_EQ(trace.size(), 5u * 96u);
+    EXPECT_EQ(trace.substr(4 * 96, 94), "  2 --> -     " + std::string(21, ' ') + "9.99" +
+                                            std::string(24, ' ') + "7" + std::string(29, ' ') +
+                                            "5");
+}
+
+// A field is kept while its register's text is the one it shows: a text changed in any one
+// character, at any length, is shown changed in the next line.
+TEST_F(RunPasses, TheTraceSeesEveryChangedCharacter) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text(length, '1');
+            for (RegisterIndex r : {reg_a, reg_m, reg_r}) m.reg[r] = text;
+            trace_line(m);
+            text[at] = '2';
+            for (RegisterIndex r : {reg_a, reg_m, reg_r}) m.reg[r] = text;
+            std::string line = trace_line(m);
+            std::string shown = text.substr(text.size() > 25 ? text.size() - 25 : 0);
+            ASSERT_NE(line.find(shown), std::string::npos) << length << " " << at << ": " << line;
+            ASSERT_EQ(line.substr(line.size() - std::min<std::size_t>(length, 30)),
+                      text.substr(text.size() - std::min<std::size_t>(length, 30)))
+                << length << " " << at;
+            std::size_t a_end = 14 + 25;
+            ASSERT_EQ(line.substr(a_end - shown.size(), shown.size()), shown)
+                << length << " " << at;
+        }
+    }
 }
 
 struct MovedReference {

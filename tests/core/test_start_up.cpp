@@ -96,6 +96,10 @@ TEST(Occupancy, ThresholdsAndTheLongProgramMarker) {
     }
     m.highest_step = 120;
     EXPECT_TRUE(is_register_free(m, "B"));
+    m.highest_step = 121;  // recording went past the last step
+    for (RegisterIndex r : {reg_m, reg_a, reg_r, reg_b, reg_c_split})
+        EXPECT_TRUE(is_register_free(m, r));
+    EXPECT_FALSE(is_register_free(m, reg_d_split));
 }
 
 }  // namespace

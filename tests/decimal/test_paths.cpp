@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
@@ -54,6 +55,13 @@ TEST(DecimalPaths, FastPathsAgreeWithDigitText) {
             for (int i = 0; i < 400; ++i) {
                 std::string a = random_plain(rng, precision > 30 ? 75 : 40);
                 std::string b = random_plain(rng, 40);
+                // The blank of a keyed number, which the sums' quick path reads too,
+                // and a product's quick path for its second factor.
+                bool sum = std::string(pair.name) == "add" || std::string(pair.name) == "sub";
+                bool product = std::string(pair.name) == "mul";
+                if (sum && i % 7 == 0) a.insert(0, 1, ' ');
+                if ((sum || product) && i % 5 == 0) b.insert(0, 1, ' ');
+                if (product && i % 15 == 0) b.insert(0, 1, ' ');
                 if (std::string(pair.name) == "sqrt" && a[0] == '-' && i % 2) a.erase(0, 1);
                 std::string a1 = a, b1 = b, a2 = a, b2 = b, r1 = "x", r2 = "y";
                 dec_precision = precision;
@@ -68,6 +76,46 @@ TEST(DecimalPaths, FastPathsAgreeWithDigitText) {
         }
     }
     dec_setup();
+}
+
+// Texts a register can hold beside the plain ones: blanks, a second point or sign, letters,
+// the error text, nothing at all.
+std::string random_text(std::mt19937& rng) {
+    static const char pieces[] = "0000123456789..-  x";
+    std::uniform_int_distribution<int> len(0, 12), pick(0, sizeof pieces - 2), coin(0, 3);
+    if (coin(rng) != 0) return random_plain(rng, 25);
+    std::string s;
+    for (int i = len(rng); i > 0; --i) s.push_back(pieces[pick(rng)]);
+    return s;
+}
+
+TEST(DecimalPaths, NormalizeAndCompareAgreeWithTheStepByStepForms) {
+    std::mt19937 rng(1969);
+    const std::string odd[] = {"",    "-",     ".",       "-.",  "0.",          "-0.",
+                               "00.", "-00.0", ".000",    "-.0", "1.2.0",       " 5",
+                               "5 ",  "--5",   "error! ", "0-",  "-000120.0100"};
+    std::vector<std::string> texts(std::begin(odd), std::end(odd));
+    for (int i = 0; i < 20000; ++i) texts.push_back(random_text(rng));
+    for (const std::string& t : texts) {
+        std::string quick = t, general = t;
+        dec_normalize(quick);
+        dec_detail::normalize_general(general);
+        ASSERT_EQ(quick, general) << "'" << t << "'";
+        // The display form: the canonical one with a zero before a leading point.
+        std::string shown = t;
+        dec_format(shown);
+        if (general.size() >= 2 && general[0] == '-' && general[1] == '.')
+            general.insert(1, 1, '0');
+        else if (!general.empty() && general[0] == '.')
+            general.insert(0, 1, '0');
+        ASSERT_EQ(shown, general) << "'" << t << "'";
+    }
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        const std::string &a = texts[i], &b = texts[i + 1];
+        ASSERT_EQ(dec_compare(a, b), dec_detail::compare_general(a, b))
+            << "'" << a << "' '" << b << "'";
+        ASSERT_EQ(dec_compare(a, a), dec_detail::compare_general(a, a)) << "'" << a << "'";
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/cp437.hpp"
+#include "tests/support/machine_template.hpp"
 
 namespace lumo::e2e {
 namespace {
@@ -78,18 +79,7 @@ MachineFolder::MachineFolder() {
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
     root_ = tmpl;
     machine_ = root_ / "machine";
-    fs::path source = LUMO_MACHINE_DIR;
-    if (!fs::exists(source / "lumo.asc"))
-        throw std::runtime_error("the machine folder " + source.string() +
-                                 " has no lumo.asc: build the pictures first");
-    fs::create_directories(machine_ / "schede");
-    for (const fs::directory_entry& e : fs::directory_iterator(source)) {
-        std::string name = e.path().filename().string();
-        if (name == "schede" || name.rfind("lumo.prn", 0) == 0 || name == "lumodbg.prn" ||
-            name == "lumo.$$$")
-            continue;
-        fs::copy(e.path(), machine_ / name, fs::copy_options::recursive);
-    }
+    lumo::testing::make_machine_folder(machine_);
 }
 
 MachineFolder::~MachineFolder() {
@@ -140,9 +130,10 @@ void Session::start(Program program, int rows, int cols, const std::string& term
     options.term = term;
     // A small shell stays in the pane after the program ends: the terminal modes the program
     // left behind stay visible to tmux (a dead pane would reset them) and its exit status is
-    // written on the screen.
+    // written on the screen. Ctrl-C typed in the pane interrupts the shell too: it carries
+    // on (the program's own SIGINT is as usual, a caught signal being reset by exec).
     std::vector<std::string> argv = {"/bin/sh", "-c",
-                                     "\"$0\"; s=$?; printf '\\n%s %s\\n' " +
+                                     "trap : INT; \"$0\"; s=$?; printf '\\n%s %s\\n' " +
                                          std::string(exit_marker) + " \"$s\"; exec sleep 600",
                                      binary.string()};
     if (!tmux_.start(argv, folder_->machine().string(), options))

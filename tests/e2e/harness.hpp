@@ -45,7 +45,8 @@ class KeyMap {
     std::vector<std::string> rows_;
 };
 
-// A fresh machine folder: a copy of the built one, with empty schede/ and no print files.
+// A fresh machine folder made from the build's template: default settings, no cards of a
+// user's, no print files.
 class MachineFolder {
   public:
     MachineFolder();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "tests/e2e/faults_support.hpp"
@@ -34,10 +35,12 @@ void write_card_one(Session& s) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the end-of-key pause
 }
 
+// The names in schede/ (the shipped example cards among them), sorted.
 std::vector<std::string> card_folder(MachineFolder& f) {
     std::vector<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(f.machine() / "schede"))
         names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -51,6 +54,7 @@ TEST(FullDisk, ACardThatCannotBeWrittenLeavesThePreviousCardAndTheMachineUsable)
     s.click('+', tape_row_14_is("001   + "));
     write_card_one(s);
     const std::string old_card = s.folder().read("schede/lumocard.001");
+    const std::vector<std::string> cards = card_folder(s.folder());
     ASSERT_EQ(lines_of(old_card),
               (std::vector<std::string>{"+", "#0", "0", "0", "0", "0", "0", "0"}));
 
@@ -59,8 +63,7 @@ TEST(FullDisk, ACardThatCannotBeWrittenLeavesThePreviousCardAndTheMachineUsable)
     ASSERT_TRUE(limit_file_size(pid, 16));
     write_card_one(s);
     EXPECT_EQ(s.folder().read("schede/lumocard.001"), old_card) << "the previous card is whole";
-    EXPECT_EQ(card_folder(s.folder()), std::vector<std::string>{"lumocard.001"})
-        << "no temporary card is left";
+    EXPECT_EQ(card_folder(s.folder()), cards) << "no temporary card is left";
     EXPECT_FALSE(s.folder().exists("lumo.$$$"));
 
     // Still the machine: the next step is recorded, and with room again the card is written.

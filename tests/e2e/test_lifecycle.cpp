@@ -1,12 +1,15 @@
 // How the machine ends and comes back: the right button or the key O save the settings and
 // restore the terminal, a second start shows them; SIGTERM during a run keeps every printed
-// line; a window too small for the machine shows a message until it grows again.
+// line; a window too small for the machine shows a message until it grows again; a terminal
+// without a second screen is left cleared; an unknown terminal type is said as such.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/e2e/faults_support.hpp"
@@ -137,6 +140,82 @@ TEST(Resize, BelowTheMachineShowsAMessageAndBackShowsTheMachine) {
     });
     EXPECT_TRUE(ready_light_is(c, ready_bright));
     s.click('+', tape_row_14_is("1   +"));  // and it still takes clicks
+}
+
+TEST(Resize, TheMessageIsCentredAndSaysHowToQuit) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    s.resize(20, 70);
+    const std::string first = "Finestra troppo piccola: servono 80 x 25 caratteri";
+    const std::string last = "Allargare la finestra, oppure Ctrl-C per uscire";
+    s.wait_for("the message about the window size",
+               [&](const ScreenCells&) { return s.text_dump().find(last) != std::string::npos; });
+    std::vector<std::string> rows = lines_of(s.text_dump());
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_EQ(rows[8].find(first), (70 - first.size()) / 2) << s.text_dump();
+    EXPECT_EQ(rows[9].find("(ora 70 x 20)"), (70 - 13) / 2) << s.text_dump();
+    EXPECT_EQ(rows[10].find(last), (70 - last.size()) / 2) << s.text_dump();
+    s.key("C-c");
+    PaneState st = s.wait_for_exit();
+    EXPECT_EQ(st.exit_status, 0);
+    EXPECT_EQ(s.folder().read("lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+}
+
+// lumosim under another TERM than the harness's, in a machine folder of its own. A shell
+// writes "ended N" (the exit status) where the program left the cursor, and stays.
+struct OtherTerminal {
+    MachineFolder folder;
+    lumo::test::TmuxSession tmux;
+    explicit OtherTerminal(const std::string& term) {
+        lumo::test::TmuxOptions options;
+        options.term = term;
+        // Under the sanitizers: whole allocation stacks, so that the leak of ncurses' console
+        // mouse (TERM=linux) is known by tests/lsan.supp; nothing else changes.
+        options.env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0";
+        std::vector<std::string> argv = {
+            "/bin/sh", "-c", "\"$0\"; echo \"ended $?\"; exec sleep 600", LUMO_BIN_DIR "/lumosim"};
+        if (!tmux.start(argv, folder.machine().string(), options))
+            throw std::runtime_error("tmux could not start lumosim");
+    }
+    // The pane's rows once the program has ended, and the row (from 1) of the shell's line.
+    std::vector<std::string> rows_after_end(int& ended_row) {
+        if (!tmux.wait_for_text("ended ", std::chrono::seconds(10)))
+            throw std::runtime_error("the program did not end:\n" + tmux.screen().text());
+        std::vector<std::string> rows = lines_of(tmux.screen().text());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].rfind("ended ", 0) == 0) ended_row = static_cast<int>(i) + 1;
+        return rows;
+    }
+};
+
+TEST(OneScreenTerminal, IsLeftClearedWithTheCursorAtTheTop) {
+    LUMO_E2E_REQUIRE_TMUX();
+    OtherTerminal run("linux");  // no second screen to go back to
+    ASSERT_TRUE(run.tmux.wait_for_text("Timer", std::chrono::seconds(10), 25))
+        << run.tmux.screen().text();
+    run.tmux.press(12, 45, 2);  // held: the right button ends the program once it looks
+    int ended = 0;
+    std::vector<std::string> rows = run.rows_after_end(ended);
+    EXPECT_EQ(ended, 1) << run.tmux.screen().text();
+    EXPECT_EQ(rows[0].substr(0, 8), "ended 0 ");
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].find_first_not_of(' '), std::string::npos) << "row " << i + 1;
+}
+
+TEST(UnknownTerminal, IsSaidToBeUnknown) {
+    LUMO_E2E_REQUIRE_TMUX();
+    OtherTerminal run("no-such-terminal");
+    int ended = 0;
+    std::vector<std::string> rows = run.rows_after_end(ended);
+    ASSERT_GT(ended, 1);
+    EXPECT_EQ(rows[static_cast<std::size_t>(ended - 1)].substr(0, 8), "ended 1 ");
+    std::string said;  // the message's rows run on
+    for (int i = 0; i + 1 < ended; ++i) said += rows[static_cast<std::size_t>(i)];
+    EXPECT_EQ(said.rfind("lumosim: the terminal type \"no-such-terminal\" (TERM) is unknown", 0),
+              0u)
+        << said;
+    EXPECT_EQ(said.find("mouse"), std::string::npos) << said;
 }
 
 }  // namespace

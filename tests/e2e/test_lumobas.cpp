@@ -128,6 +128,14 @@ TEST_P(Translation, AsksTranslatesAndReports) {
         EXPECT_EQ(row_with(s, "Trovati"), 0);
     }
 
+    // No line end after row 25 (a blank message bar is left out, one with text ends without
+    // one): a 25th line end would scroll the title row off a terminal of 25 rows. So one line
+    // follows the bottom of the frame, blank or the message, before the harness's shell writes
+    // its exit line.
+    int bottom = row_with(s, "\u2514\u2500\u2500");
+    ASSERT_GT(bottom, 0) << s.text_dump();
+    EXPECT_EQ(row_with(s, "lumo-e2e-exit-status"), bottom + 2) << s.text_dump();
+
     EXPECT_EQ(lines_of(folder.read("PROVA.BAS")), expected_program(folder, t.listing));
 }
 

@@ -175,7 +175,7 @@ WorkedExample read_worked_example(const std::string& readme) {
 std::string index_text() {
     // Line by line: cp437_to_utf8 would show CR and LF as the glyphs of their bytes.
     std::string text;
-    for (const std::string& line : split_text_lines(file_bytes(schede_dir / "index")))
+    for (const std::string& line : split_text_lines(file_bytes(schede_dir() / "index")))
         text += cp437_to_utf8(line) + "\n";
     return text;
 }
@@ -229,8 +229,7 @@ std::vector<int> cards_read(const Example& e) {
 
 MachineRun run_calculator(const std::string& script, int card_written) {
     TempFolder machine("lumo_examples");
-    fs::copy(machine_dir, machine.path(), fs::copy_options::recursive);
-    for (const char* f : {"lumo.prn", "lumodbg.prn"}) fs::remove(machine.path() / f);
+    lumo::testing::make_machine_folder(machine.path());
     put_file(machine.path() / "lumo.inf", machine_settings);
     const auto run = test::run_program({test::lumokeys}, machine.path(), script, 120);
     const Lines out = split_text_lines(run.out);
@@ -301,7 +300,7 @@ std::string card_file(int card) {
 }
 
 Lines card_lines(int card) {
-    return split_text_lines(file_bytes(schede_dir / card_file(card)));
+    return split_text_lines(file_bytes(schede_dir() / card_file(card)));
 }
 
 namespace {
@@ -320,14 +319,14 @@ bool set_head_line(std::string& program, const std::string& line, const std::str
 std::string translated_program(const Example& e) {
     TempFolder work("lumo_examples_bas");
     for (const char* f : {"lumo.tbl", "lumolib.001", "lumolib.002"})
-        fs::copy_file(machine_dir / f, work.path() / f);
+        fs::copy_file(machine_dir() / f, work.path() / f);
     const std::vector<int> cards = cards_read(e);
     std::string listing_name, program_name, expected_report;
     if (!e.half) {
         // The card itself is the listing: its marker line is a REM, its six register lines
         // are the only lines lumobas cannot translate.
         listing_name = card_file(e.card);
-        fs::copy_file(schede_dir / listing_name, work.path() / listing_name);
+        fs::copy_file(schede_dir() / listing_name, work.path() / listing_name);
         program_name = "lumocard.BAS";
         const int n = e.steps;
         expected_report = "Numero passi :  " + std::to_string(n + 7) + " \n";

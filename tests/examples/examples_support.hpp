@@ -8,14 +8,21 @@
 #include <vector>
 
 #include "sample_runs.hpp"
+#include "tests/support/machine_template.hpp"
 
 namespace lumo::examples {
 
 namespace fs = std::filesystem;
 using test::Lines;
 
-inline const fs::path machine_dir = LUMO_MACHINE_DIR;
-inline const fs::path schede_dir = machine_dir / "schede";
+// The machine folder as it ships (made once from the template, so nothing a run left in the
+// build tree's folder counts), and its schede/.
+inline const fs::path& machine_dir() {
+    return lumo::testing::template_machine_folder();
+}
+inline fs::path schede_dir() {
+    return machine_dir() / "schede";
+}
 
 // One example card as a document tells it.
 struct Example {
@@ -54,7 +61,8 @@ std::string stop_inputs(const Example& e);
 // The cards the actions read, in order.
 std::vector<int> cards_read(const Example& e);
 
-// A run of the calculator in a fresh copy of the machine folder, at the default settings.
+// A run of the calculator in a fresh machine folder made from the template, at the default
+// settings.
 struct MachineRun {
     int status = -1;
     std::string state;       // the last JSON state line

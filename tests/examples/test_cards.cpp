@@ -23,7 +23,7 @@ TEST_P(ExampleCards, WrittenBackByTheMachineUnchanged) {
     const MachineRun run = run_calculator(
         prg + ";{pc " + std::to_string(e.card) + "}{enter} r ;{pc 800}{enter} r" + prg, 800);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.card, test::file_bytes(schede_dir / card_file(e.card)));
+    EXPECT_EQ(run.card, test::file_bytes(schede_dir() / card_file(e.card)));
 }
 
 // A half card's steps are keyed from step 73, where recording with PRG on begins.

@@ -13,7 +13,7 @@ namespace lumo::examples {
 namespace {
 
 TEST(CardIndex, IsATextFileOfTheMachine) {
-    const std::string bytes = test::file_bytes(schede_dir / "index");
+    const std::string bytes = test::file_bytes(schede_dir() / "index");
     ASSERT_FALSE(bytes.empty()) << "schede/index is missing or empty";
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -30,7 +30,7 @@ TEST(CardIndex, ListsEveryExampleCardOnceInOrder) {
     for (const Example& e : read_index(index_text())) listed.push_back(e.card);
     std::set<int> on_disk;
     const std::regex card_name(R"(lumocard\.(\d{3}))");
-    for (const auto& entry : fs::directory_iterator(schede_dir)) {
+    for (const auto& entry : fs::directory_iterator(schede_dir())) {
         std::smatch m;
         const std::string name = entry.path().filename().string();
         if (std::regex_match(name, m, card_name)) on_disk.insert(std::stoi(m[1]));

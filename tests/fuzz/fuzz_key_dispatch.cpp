@@ -13,10 +13,7 @@
 #include "fuzz_support.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
-
-#ifndef LUMO_MACHINE_DIR
-#error "LUMO_MACHINE_DIR names the ready machine folder"
-#endif
+#include "tests/support/machine_template.hpp"
 
 namespace {
 
@@ -173,7 +170,7 @@ void prepare_folder(const std::string& settings) {
     namespace fs = std::filesystem;
     static const fs::path folder = [] {
         const fs::path& f = lumo::fuzz::work_folder("lumo_fuzz_keys");
-        fs::copy(LUMO_MACHINE_DIR, f, fs::copy_options::recursive);
+        lumo::testing::make_machine_folder(f);
         fs::current_path(f);
         return f;
     }();

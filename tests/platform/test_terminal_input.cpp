@@ -134,12 +134,22 @@ TEST(TerminalInput, PositionIsRelativeToTheCentredScreen) {
     EXPECT_EQ(m.col(), 10);
 }
 
-TEST(TerminalInput, TooSmallTerminalKeepsThePointerButNotTheButtons) {
+// While the window is too small only the message shows: a left press would work the key under
+// the pointer's last cell out of sight, so it presses nothing; the right button still ends the
+// program, and a release still lets go of a button held from before.
+TEST(TerminalInput, TooSmallTerminalKeepsThePointerAndTakesNoLeftPress) {
     MouseDriver m;
     m.move_to_cell(3, 3);
     apply_mouse_report(m, {mouse_left, 0}, Layout{false, 0, 0}, 10, 10);
     EXPECT_EQ(m.row(), 3);
-    EXPECT_EQ(m.held, mouse_left);
+    EXPECT_EQ(m.held, 0);
+    EXPECT_FALSE(m.press_waiting());
+    apply_mouse_report(m, {mouse_right, 0}, Layout{false, 0, 0}, 10, 10);
+    EXPECT_EQ(m.held, mouse_right);
+    MouseDriver held_before;
+    held_before.press(mouse_left);
+    apply_mouse_report(held_before, {0, mouse_left}, Layout{false, 0, 0}, 10, 10);
+    EXPECT_EQ(held_before.held, 0);
 }
 
 // The events of a reader as one line: keys as their character (or #code, fk<code> for a

@@ -220,6 +220,43 @@ TEST_F(ScreenTest, AnOverflowingTimerStopsAtTheLastCellOfTheScreen) {
         std::equal(before.begin(), before.begin() + Platform::offset(25, 60), pf.video.begin()));
 }
 
+// A timer past ten whole positions keeps its full magnitude in the 15 cells after "Timer ":
+// decimals go first (rounded to what is kept), then the exponent form.
+struct WideTimerCase {
+    const char* name;
+    double value;
+    const char* shown;  // columns 60 to 80
+};
+
+class WideTimer : public ScreenTest, public ::testing::WithParamInterface<WideTimerCase> {};
+
+TEST_P(WideTimer, ShowsItsWholeMagnitudeUpToTheLastCell) {
+    fill_pattern();
+    auto before = pf.video;
+    m.run_timer = GetParam().value;
+    show_run_timer(m);
+    std::string shown = GetParam().shown;
+    EXPECT_EQ(chars(25, 60, static_cast<int>(shown.size())), shown);
+    EXPECT_TRUE(
+        std::equal(before.begin(), before.begin() + Platform::offset(25, 60), pf.video.begin()));
+    for (int col = 60 + static_cast<int>(shown.size()); col <= screen_cols; ++col)
+        EXPECT_EQ(pf.char_at(25, col), before[Platform::offset(25, col)]) << col;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WideTimer,
+    ::testing::Values(
+        WideTimerCase{"largest_in_the_field", 9999999999.9994, "Timer 9999999999.999"},
+        WideTimerCase{"two_decimals_rounded", 10103672739.209848, "Timer %10103672739.21"},
+        WideTimerCase{"rounding_carries_into_a_new_digit", 99999999999.996,
+                      "Timer %100000000000.0"},
+        WideTimerCase{"no_decimals_left", 1234567890123.4, "Timer %1234567890123"},
+        WideTimerCase{"fourteen_whole_digits", 12345678901234.4, "Timer %12345678901234"},
+        WideTimerCase{"rounding_to_fifteen_digits", 99999999999999.6, "Timer %1.00000000E+14"},
+        WideTimerCase{"exponent_form", 123456789012345.6, "Timer %1.23456789E+14"},
+        WideTimerCase{"three_digit_exponent", 1.5e200, "Timer %1.5000000E+200"}),
+    CaseName());
+
 TEST_F(ScreenTest, BlankTapeAreaIsBlackOnLightGreyPaperInItsRectangleOnly) {
     fill_pattern();
     auto before = pf.video;

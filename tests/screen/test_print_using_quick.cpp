@@ -132,18 +132,27 @@ TEST(PrintUsingQuick, NotNumbersAndOddFieldsTakeTheExactPath) {
 }
 
 // The timer as locate and print would draw its text: the same cells, colours and print
-// position, also for a text too long for the row.
-class TimerDrawing : public ScreenTest, public ::testing::WithParamInterface<double> {};
+// position, also for a text that reaches the end of the row.
+struct TimerText {
+    double value;
+    const char* text = nullptr;  // after "Timer "; none: print_using_exact's
+};
+void PrintTo(const TimerText& t, std::ostream* os) {
+    *os << t.value;
+}
+
+class TimerDrawing : public ScreenTest, public ::testing::WithParamInterface<TimerText> {};
 
 TEST_P(TimerDrawing, LeavesTheScreenAsPrintWould) {
+    const TimerText& t = GetParam();
     fill_pattern();
     HeadlessPlatform reference;
     reference.video = pf.video;
     reference.color(15, 3);
     reference.locate(25, 60);
-    reference.print("Timer " + print_using_exact(GetParam(), 10, 3));
+    reference.print("Timer " + (t.text ? std::string(t.text) : print_using_exact(t.value, 10, 3)));
     reference.color(7, 0);
-    m.run_timer = GetParam();
+    m.run_timer = t.value;
     show_run_timer(m);
     EXPECT_EQ(pf.video, reference.video);
     EXPECT_EQ(pf.print_row, reference.print_row);
@@ -152,10 +161,14 @@ TEST_P(TimerDrawing, LeavesTheScreenAsPrintWould) {
     EXPECT_EQ(pf.bg, 0);
 }
 
+// Texts wider than the row lose decimals, then take the exponent form.
 INSTANTIATE_TEST_SUITE_P(Values, TimerDrawing,
-                         ::testing::Values(0.0, 12.3456, -0.0004, 9999999999.9994,
-                                           99999999999.0,  // 21 cells: to the end of the row
-                                           1e20, -1e300, double{NAN}));
+                         ::testing::Values(TimerText{0.0}, TimerText{12.3456}, TimerText{-0.0004},
+                                           TimerText{9999999999.9994},
+                                           TimerText{99999999999.0, "%99999999999.00"},
+                                           TimerText{1e20, "%1.00000000E+20"},
+                                           TimerText{-1e300, "%-1.000000E+300"},
+                                           TimerText{double{NAN}}));
 
 }  // namespace
 }  // namespace lumo::testing

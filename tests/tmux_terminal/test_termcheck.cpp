@@ -23,6 +23,14 @@ const std::string termcheck = LUMO_BIN_DIR "/termcheck";
 // Generous: the whole suite may be running beside these tests. Waits poll, so a pass is quick.
 constexpr auto patience = 10s;
 
+// termcheck draws its pattern and the status row in one frame. The status row says "ready"
+// only until the first event replaces it (the mouse status, 50 ms later), which a loaded
+// machine may do before the test looks; any status at all means the frame is there.
+bool wait_drawn(TmuxSession& t) {
+    return t.wait_until([&] { return t.row_text(21).find_first_not_of(' ') != std::string::npos; },
+                        patience);
+}
+
 class Termcheck : public ::testing::Test {
   protected:
     std::string folder;
@@ -46,8 +54,7 @@ class Termcheck : public ::testing::Test {
         if (argv.empty()) argv = {termcheck};
         ASSERT_TRUE(tmux.start(argv, folder, options));
         ASSERT_TRUE(wait_logged("ready")) << log();
-        // The status line is drawn with the pattern: the screen is complete once it shows.
-        ASSERT_TRUE(tmux.wait_for_text("ready", patience));
+        ASSERT_TRUE(wait_drawn(tmux)) << tmux.screen().text();
     }
     bool wait_dead() {
         return tmux.wait_until([&] { return tmux.ended(); }, patience);
@@ -149,8 +156,7 @@ TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
         TmuxOptions options;
         options.term = t.term;
         ASSERT_TRUE(session.start({termcheck}, dir, options));
-        ASSERT_TRUE(session.wait_for_text("ready", patience))
-            << read_text_file(dir + "/termcheck.log");
+        ASSERT_TRUE(wait_drawn(session)) << read_text_file(dir + "/termcheck.log");
         EXPECT_TRUE(session.mouse_sgr());
         Screen s = session.screen();
         for (int a = 0; a < 256; ++a) {
@@ -294,7 +300,7 @@ TEST_F(Termcheck, EveryWayOutRestoresTheTerminal) {
                 return read_text_file(dir + "/termcheck.log").find("ready") != std::string::npos;
             },
             patience));
-        ASSERT_TRUE(session.wait_for_text("ready", patience));
+        ASSERT_TRUE(wait_drawn(session)) << session.screen().text();
         std::string started = read_text_file(dir + "/termcheck.log");
         ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
         ::kill(std::atoi(started.c_str() + 4), c.signal);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.hpp"
+#include "tests/support/machine_template.hpp"
 #include "translator/text_files.hpp"
 
 namespace lumo::test {
@@ -96,8 +97,7 @@ std::string basic_error(const std::string& out) {
 
 CalculatorRun run_in_calculator(const std::string& script, int setting) {
     TempFolder machine;
-    fs::copy(LUMO_MACHINE_DIR, machine.path(), fs::copy_options::recursive);
-    for (const char* f : {"lumo.prn", "lumodbg.prn"}) fs::remove(machine.path() / f);
+    lumo::testing::make_machine_folder(machine.path());
     put_file(machine.path() / "lumo.inf",
              " " + std::to_string(setting) + " \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
     const auto run = run_program({lumokeys}, machine.path(), script);

@@ -37,6 +37,7 @@ class LumobasFlow : public ::testing::Test {
   protected:
     test::TempFolder dir;
     HeadlessPlatform screen;
+    LumobasTrouble trouble;  // what the program says once its screen has gone
 
     void SetUp() override {
         put_file(dir.path() / "lumo.tbl", crlf(table));
@@ -50,7 +51,7 @@ class LumobasFlow : public ::testing::Test {
         for (const std::string& a : answers) screen.push_keys(a + "\r");
         test::InFolder here(dir.path());
         PlatformSink sink(screen);
-        return run_lumobas(sink);
+        return run_lumobas(sink, &trouble);
     }
     std::string output(const std::string& name) { return file_bytes(dir.path() / name); }
 };
@@ -269,6 +270,8 @@ TEST_F(LumobasFlow, MissingHeadLibraryAsksAgain) {
     run({"P", ""});
     EXPECT_EQ(screen.beeps, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "P.BAS"));  // written only when whole
+    EXPECT_EQ(trouble.missing,
+              (std::vector<std::pair<std::string, std::string>>{{"lumolib.001", "P.BAS"}}));
 }
 
 TEST_F(LumobasFlow, WrongConstantEndsAfterTheHead) {

@@ -141,13 +141,16 @@ TEST_F(OutputFileOfTheProgram, AnOutputThatCannotBeWrittenIsSaid) {
     EXPECT_NE(run.err.find("P.BAS cannot be written"), std::string::npos) << run.err;
 }
 
-// A missing library asks for the listing again, as the design has it, and is said as well.
+// A folder with the table but without a library is one that misses a file lumobas needs:
+// named before anything starts, and P.BAS left as it was. (A library gone while lumobas runs
+// is "File non trovato !" and told once the screen has gone: test_flow.cpp.)
 TEST_F(OutputFileOfTheProgram, AMissingLibraryIsSaid) {
     fs::remove(dir.path() / "lumolib.002");
     const auto run = test::run_program({lumobas}, dir.path(), "P.LST\n\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("File non trovato !"), std::string::npos);
-    EXPECT_EQ(run.err, "lumobas: lumolib.002 was not found: P.BAS was not written\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "lumobas: cannot read lumolib.002 in the folder " + dir.path().string() +
+                           " (missing or unreadable)\n");
     EXPECT_EQ(file_bytes(dir.path() / "P.BAS"), earlier);
 }
 

@@ -67,24 +67,30 @@ TEST_F(PipeMode, ReaderGoneTranslatesAndEndsWithZero) {
                     "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
 }
 
-// Files that are no regular files are files not found, told at once: a FIFO nobody writes
-// to is never waited on and /dev/zero (bytes without end or line end) never read.
+// Files that are no regular files are told at once: a FIFO nobody writes to is never waited
+// on and /dev/zero (bytes without end or line end) never read. A listing is a file not
+// found; the table or a library makes the folder one that misses a file lumobas needs, which
+// it names before it starts (exit status 1).
 struct SpecialFileCase {
     const char* name;
     const char* file;
     bool fifo;  // otherwise a link to /dev/zero
     const char* answers;
+    bool refused_at_start;
 };
 
 const SpecialFileCase special_files[] = {
-    {"ListingDevZero", "Z.LST", false, "Z.LST\n"}, {"ListingFifo", "Z.LST", true, "Z.LST\n"},
-    {"TableFifo", "lumo.tbl", true, "\n"},         {"TableDevZero", "lumo.tbl", false, "\n"},
-    {"HeadFifo", "lumolib.001", true, "P.LST\n"},  {"TailDevZero", "lumolib.002", false, "P.LST\n"},
+    {"ListingDevZero", "Z.LST", false, "Z.LST\n", false},
+    {"ListingFifo", "Z.LST", true, "Z.LST\n", false},
+    {"TableFifo", "lumo.tbl", true, "\n", true},
+    {"TableDevZero", "lumo.tbl", false, "\n", true},
+    {"HeadFifo", "lumolib.001", true, "P.LST\n", true},
+    {"TailDevZero", "lumolib.002", false, "P.LST\n", true},
 };
 
 class SpecialFiles : public PipeMode, public ::testing::WithParamInterface<SpecialFileCase> {};
 
-TEST_P(SpecialFiles, AreFilesNotFound) {
+TEST_P(SpecialFiles, AreRefusedAtOnce) {
     const SpecialFileCase& c = GetParam();
     const fs::path file = dir.path() / c.file;
     fs::remove(file);
@@ -93,13 +99,19 @@ TEST_P(SpecialFiles, AreFilesNotFound) {
     else
         fs::create_symlink("/dev/zero", file);
     const auto run = test::run_program({lumobas}, dir.path(), c.answers, 20);
-    ASSERT_EQ(run.status, 0) << "lumobas did not end by itself";
+    ASSERT_NE(run.status, -1) << "lumobas did not end by itself";
+    if (c.refused_at_start) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(std::string("cannot read ") + c.file + " in the folder "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("(not a regular file)"), std::string::npos) << run.err;
+        return;
+    }
+    EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("File non trovato !"), std::string::npos) << run.out;
-    // A library not found is also said on standard error, since it leaves no output.
-    const std::string file_name = c.file;
-    const bool library = file_name.rfind("lumolib", 0) == 0;
-    EXPECT_EQ(run.err,
-              library ? "lumobas: " + file_name + " was not found: P.BAS was not written\n" : "");
+    EXPECT_EQ(run.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::ValuesIn(special_files),

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/harness/tmux_session.hpp"
+#include "tests/support/machine_template.hpp"
 
 namespace lumo {
 namespace {
@@ -46,14 +47,12 @@ void expect_clean_log(const fs::path& log) {
     }
 }
 
-// A fresh copy of the built machine folder, removed at the end.
+// A fresh machine folder from the build's template, removed at the end.
 class MachineCopy {
   public:
     MachineCopy() : root_(lumo::test::make_temp_folder("lumo-valgrind")) {
         if (root_.empty()) throw std::runtime_error("cannot make a temporary folder");
-        fs::copy(LUMO_MACHINE_DIR, machine(), fs::copy_options::recursive);
-        for (const char* left : {"lumo.prn", "lumodbg.prn", "lumo.$$$"})
-            fs::remove(machine() / left);
+        lumo::testing::make_machine_folder(machine());
     }
     ~MachineCopy() { lumo::test::remove_folder(root_); }
     fs::path root() const { return root_; }

@@ -10,9 +10,16 @@ const os = require('os');
 const { spawnSync } = require('child_process');
 
 const WEB_DIR = process.env.LUMO_WEB_DIR || path.join(__dirname, '../../build/web');
-// The native build the page is compared with: its programs and its ready machine folder.
+// The native build the page is compared with: its programs and the list of the machine
+// folder's template files (one "path<TAB>source" line a file).
 const BIN_DIR = process.env.LUMO_BIN_DIR || path.join(__dirname, '../../build/default/bin');
-const MACHINE_DIR = process.env.LUMO_MACHINE_DIR || path.join(__dirname, '../../build/default/machine');
+const TEMPLATE_LIST = process.env.LUMO_TEMPLATE_LIST ||
+  path.join(__dirname, '../../build/default/machine_template.txt');
+
+function templateFiles() {
+  return fs.readFileSync(TEMPLATE_LIST, 'utf8').split('\n').filter((l) => l.includes('\t'))
+    .map((l) => l.split('\t'));
+}
 const CHROMIUM = process.env.LUMO_CHROMIUM || '/usr/bin/chromium';
 
 const TYPES = {
@@ -102,8 +109,9 @@ async function waitForState(page, test, timeoutMs = 10000) {
 }
 
 // Where each key character of the machine is on the screen, from the map of the build.
-function keyCells(machineDir = MACHINE_DIR) {
-  const map = fs.readFileSync(path.join(machineDir, 'lumo.asc'), 'latin1').split('\r\n');
+function keyCells() {
+  const [, source] = templateFiles().find(([file]) => file === 'lumo.asc');
+  const map = fs.readFileSync(source, 'latin1').split('\r\n');
   const cells = new Map();
   map.slice(0, 25).forEach((line, r) => {
     for (let c = 0; c < line.length && c < 80; c++) {
@@ -151,16 +159,17 @@ async function clickKeys(page, keys, cells = keyCells()) {
   }
 }
 
-// A fresh copy of the ready machine folder (print files and cards of earlier runs left out),
+// A new machine folder made from the template, as the suite's other tests make theirs,
 // removed at the end of the process.
 const copies = [];
 process.on('exit', () => copies.forEach((dir) => fs.rmSync(dir, { recursive: true, force: true })));
 function machineCopy() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumo_page_'));
-  for (const name of ['lumo.inf', 'lumo.asc', 'lumo.tbl', 'lumolib.001', 'lumolib.002'])
-    fs.copyFileSync(path.join(MACHINE_DIR, name), path.join(dir, name));
-  fs.cpSync(path.join(MACHINE_DIR, 'schermi'), path.join(dir, 'schermi'), { recursive: true });
   fs.mkdirSync(path.join(dir, 'schede'));
+  for (const [file, source] of templateFiles()) {
+    fs.mkdirSync(path.dirname(path.join(dir, file)), { recursive: true });
+    fs.copyFileSync(source, path.join(dir, file));
+  }
   copies.push(dir);
   return dir;
 }
@@ -178,5 +187,5 @@ async function downloaded(page, click) {
   return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
 }
 
-module.exports = { settled, press, BIN_DIR, MACHINE_DIR, machineCopy, runNative, downloaded, WEB_DIR, serve, launch, newContext, openMachine, click, cellCentre, state, waitForState,
+module.exports = { settled, press, BIN_DIR, TEMPLATE_LIST, machineCopy, runNative, downloaded, WEB_DIR, serve, launch, newContext, openMachine, click, cellCentre, state, waitForState,
                    keyCells, keyByte, clickKeys };

@@ -1,0 +1,201 @@
+// The programs installed as a user would: `cmake --install` of this build into a temporary
+// prefix, then run from an empty folder with HOME a temporary folder of their own. They work
+// in the user's machine folder made from the installed template, and keep nothing anywhere
+// else; a staged (DESTDIR) tree moved elsewhere works just the same.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/harness/tmux_session.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumo::testing::crlf;
+using lumo::testing::file_bytes;
+using lumo::testing::put_file;
+using lumo::testing::TempFolder;
+using namespace std::chrono_literals;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs a shell command line, its output and errors kept.
+Outcome shell(const std::string& command, const fs::path& scratch) {
+    std::string line = "(" + command + ") >'" + (scratch / "out").string() + "' 2>'" +
+                       (scratch / "err").string() + "'";
+    int raw = std::system(line.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, file_bytes(scratch / "out"),
+            file_bytes(scratch / "err")};
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// One installation for the whole suite; each test has its own HOME and empty folder.
+class Installed : public ::testing::Test {
+  protected:
+    static inline TempFolder* root = nullptr;
+    static fs::path prefix() { return root->path() / "prefix"; }
+
+    static void SetUpTestSuite() {
+        root = new TempFolder("lumo_install");
+        Outcome r = shell(
+            "'" LUMO_CMAKE "' --install '" LUMO_BUILD_DIR "' --prefix '" + prefix().string() + "'",
+            root->path());
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+    }
+    static void TearDownTestSuite() {
+        delete root;
+        root = nullptr;
+    }
+
+    TempFolder scratch{"lumo_install_run"};
+    fs::path home = scratch.path() / "home";
+    fs::path empty = scratch.path() / "empty";
+    fs::path user = home / ".local" / "share" / "lumo";
+
+    void SetUp() override {
+        fs::create_directories(home);
+        fs::create_directories(empty);
+    }
+
+    // An installed program in `folder`, with HOME the test's and no XDG_DATA_HOME.
+    Outcome run(const std::string& program, const std::string& input, const fs::path& folder,
+                const fs::path& bin = {}) {
+        put_file(scratch.path() / "in", input);
+        fs::path exe = (bin.empty() ? prefix() / "bin" : bin) / program;
+        return shell("cd '" + folder.string() + "' && env -u XDG_DATA_HOME HOME='" + home.string() +
+                         "' '" + exe.string() + "' < '" + (scratch.path() / "in").string() + "'",
+                     scratch.path());
+    }
+};
+
+TEST_F(Installed, TreeHoldsTheProgramsTheDefaultTemplateAndTheManuals) {
+    for (const char* f : {"bin/lumosim", "bin/lumokeys", "bin/lumobas", "share/lumo/lumo.asc",
+                          "share/lumo/lumo.tbl", "share/lumo/lumolib.001", "share/lumo/lumolib.002",
+                          "share/lumo/schermi/lumo.bld", "share/lumo/schermi/lumohlp7.bld",
+                          "share/lumo/schermi/lumomem.bld", "share/man/man1/lumosim.1.gz",
+                          "share/man/man1/lumokeys.1.gz", "share/man/man1/lumobas.1.gz"})
+        EXPECT_TRUE(fs::is_regular_file(prefix() / f)) << f;
+    // Every file of the template, as it ships (the example cards among them)...
+    std::ifstream list(LUMO_TEMPLATE_LIST);
+    int listed = 0;
+    for (std::string line; std::getline(list, line); ++listed) {
+        std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_EQ(file_bytes(prefix() / "share/lumo" / line.substr(0, tab)),
+                  file_bytes(line.substr(tab + 1)))
+            << line;
+    }
+    EXPECT_GT(listed, 0);
+    // ...and nothing a run left in the build tree's machine folder.
+    EXPECT_EQ(file_bytes(prefix() / "share/lumo/lumo.inf"), crlf({" 2 ", "OFF", "OFF", "UNLOCK"}));
+    EXPECT_TRUE(fs::is_directory(prefix() / "share/lumo/schede"));
+    EXPECT_FALSE(fs::exists(prefix() / "share/lumo/lumo.prn"));
+    EXPECT_FALSE(fs::exists(prefix() / "share/lumo/schede/lumocard.001"));
+}
+
+TEST_F(Installed, CalculationAndCardRoundTripFromAnEmptyFolder) {
+    Outcome first = run("lumokeys", "1 2 . 5 + 3 x  r AV + V ; {pc 7}{enter} r  u {rclick}", empty);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("\"A\":\"37.50\""), std::string::npos) << first.out;
+    EXPECT_EQ(first.err, "lumokeys: working in the machine folder " + user.string() + "\n");
+    EXPECT_TRUE(fs::is_empty(empty));
+    EXPECT_NE(file_bytes(user / "lumo.prn").find("37.50"), std::string::npos);
+    EXPECT_EQ(file_bytes(user / "schede" / "lumocard.007").substr(0, 14), "AV\r\n+\r\nV\r\n#0\r\n");
+    EXPECT_EQ(file_bytes(user / "lumo.inf"), crlf({" 3 ", "OFF", "OFF", "UNLOCK"}));
+
+    // A second start in the same empty folder finds the card and the settings again.
+    Outcome second = run("lumokeys", "; {pc 7}{enter}", empty);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(count_of(second.err, "working in the machine folder"), 1u) << second.err;
+    EXPECT_NE(second.out.find("\"steps\":[\"AV\",\"+\",\"V\",\"\""), std::string::npos)
+        << second.out;
+    EXPECT_NE(second.out.find("\"decimal_setting\":3"), std::string::npos) << second.out;
+    EXPECT_TRUE(fs::is_empty(empty));
+}
+
+TEST_F(Installed, LumobasReadsTheListingHereAndTheTableFromTheUsersFolder) {
+    put_file(empty / "P.LST", "AV\r\n+\r\nV\r\n");
+    Outcome r = run("lumobas", "P.LST\n", empty);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Numero passi :  3 "), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "lumobas: taking lumo.tbl and the libraries from the machine folder " +
+                         user.string() + "\n");
+    EXPECT_NE(file_bytes(empty / "P.BAS").find("REM"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(user / "lumo.tbl"));
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* program;
+    const char* present;  // the one machine file the folder holds
+    const char* missing;  // the one the message must name
+};
+
+class Refused : public Installed, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(Refused, AFolderWithSomeOfTheFilesNamesTheMissingOne) {
+    const RefusedCase& c = GetParam();
+    put_file(empty / c.present, "x\r\n");
+    Outcome r = run(c.program, "", empty);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(
+        r.err.find(std::string("cannot read ") + c.missing + " in the folder " + empty.string()),
+        std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(user)) << "no machine folder of the user's made for a refusal";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    ::testing::Values(RefusedCase{"lumokeys_settings_only", "lumokeys", "lumo.inf", "lumo.asc"},
+                      RefusedCase{"lumokeys_tape_only", "lumokeys", "lumo.prn", "lumo.asc"},
+                      RefusedCase{"lumobas_table_only", "lumobas", "lumo.tbl", "lumolib.001"}),
+    lumo::testing::CaseName());
+
+TEST_F(Installed, LumosimShowsTheMachineFromAnEmptyFolderAndEnds) {
+    if (!lumo::test::TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    lumo::test::TmuxSession tmux;
+    lumo::test::TmuxOptions options;
+    options.env["HOME"] = home.string();
+    options.env["XDG_DATA_HOME"] = "";
+    ASSERT_TRUE(tmux.start({(prefix() / "bin" / "lumosim").string()}, empty.string(), options));
+    ASSERT_TRUE(tmux.wait_for_text("Timer", 10s, 25)) << tmux.screen().text();
+    // The right button ends the program; held, since start-up forgets a click made before
+    // its last pause is over.
+    tmux.press(11, 26, 2);
+    ASSERT_TRUE(tmux.wait_until([&] { return tmux.ended(); }, 10s)) << tmux.screen().text();
+    EXPECT_EQ(tmux.exit_status(), 0);
+    EXPECT_EQ(file_bytes(user / "lumo.inf"), crlf({" 2 ", "OFF", "OFF", "UNLOCK"}));
+    EXPECT_TRUE(fs::is_empty(empty));
+}
+
+TEST_F(Installed, AStagedTreeMovedElsewhereFindsItsTemplate) {
+    fs::path stage = scratch.path() / "stage";
+    Outcome staged = shell("DESTDIR='" + stage.string() + "' '" LUMO_CMAKE "' --install '" +
+                               std::string(LUMO_BUILD_DIR) + "' --prefix /usr/local",
+                           scratch.path());
+    ASSERT_EQ(staged.status, 0) << staged.out << staged.err;
+    fs::path moved = scratch.path() / "moved";
+    fs::rename(stage / "usr" / "local", moved);
+    Outcome r = run("lumokeys", "7 + {rclick}", empty, moved / "bin");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"A\":\"7.00\""), std::string::npos) << r.out;
+    EXPECT_EQ(file_bytes(user / "lumo.asc"), file_bytes(moved / "share/lumo/lumo.asc"));
+}
+
+}  // namespace
