@@ -68,6 +68,7 @@ void BrowserPlatform::take_mouse(int row, int col, int pressed, int released) {
 }
 
 void BrowserPlatform::draw() {
+    if (before_frame) before_frame();  // fields the machine draws only when they are seen
     Frame f = compose_frame(video, mouse.cursor_shown() && pointer_over_, mouse.row(), mouse.col());
     int cursor = -1;
     if (cursor_visible) {

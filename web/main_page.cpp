@@ -15,7 +15,7 @@
 #include "core/core.hpp"
 #include "core/key_script.hpp"
 #include "platform/browser.hpp"
-#include "platform/folder_fill.hpp"
+#include "platform/machine_folder.hpp"
 #include "web/page_machine.hpp"
 
 EM_JS(void, page_machine_ended, (), { lumoPage.machineEnded(); });
@@ -56,9 +56,10 @@ int main() {
     using namespace lumo;
     // The runtime starts with every permission masked: files made then could not be read back.
     umask(022);
-    std::string problem = fill_machine_folder(page_template_folder, page_user_folder);
-    if (chdir(page_user_folder) != 0) {
-        page_start_failed(("the machine folder cannot be used: " + problem).c_str());
+    PrepareResult prepared = prepare_user_folder(page_template_folder, page_user_folder);
+    if (!prepared.made || chdir(page_user_folder) != 0) {
+        std::string why = prepared.problems.empty() ? "" : ": " + prepared.problems.front();
+        page_start_failed(("the machine folder cannot be used" + why).c_str());
         return 1;
     }
     static BrowserPlatform browser;

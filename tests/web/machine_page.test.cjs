@@ -122,12 +122,15 @@ test('the page stays responsive while a program runs', { timeout: 120000 }, asyn
     requestAnimationFrame(frame);
   }));
   assert.ok(frames >= 20, `${frames} frames in a second`);
+  // The run timer goes on, and so does its display on the screen.
   const timers = await page.evaluate(async () => {
-    const a = window.lumo.state().timer;
+    const a = window.lumo.state();
     await new Promise((r) => setTimeout(r, 200));
-    return [a, window.lumo.state().timer];
+    const b = window.lumo.state();
+    return [a.timer, b.timer, a.screen[24], b.screen[24]];
   });
   assert.ok(timers[1] > timers[0], 'the run timer goes on');
+  assert.notEqual(timers[3], timers[2], 'the timer on the screen goes on');
   await page.keyboard.press('Escape');
   await s.waitForState(page, (st) => !st.running);
   await context.close();
