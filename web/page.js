@@ -77,9 +77,10 @@ function restartButton() {
   return button;
 }
 
-async function start() {
-  const font = await loadFont('lumo_font.bin');
-  const screen = new ScreenCanvas(canvas, font);
+function start() {
+  // The font is fetched beside the program, which waits for it before it starts.
+  const fontLoading = loadFont('lumo_font.bin');
+  let font = null, screen = null;
   let files = null, editor = null, running = false, cardList = null;
 
   let firstPicture = null;
@@ -106,8 +107,16 @@ async function start() {
     startFailed: (why) => showNotice(`La macchina non parte: ${why}`),
   };
 
+  const waitForFont = () => {
+    Module.addRunDependency('lumo-font');
+    fontLoading.then((f) => {
+      font = f;
+      screen = new ScreenCanvas(canvas, f);
+      Module.removeRunDependency('lumo-font');
+    }, (e) => showNotice(`La pagina non parte: ${e.message}`));
+  };
   const Module = window.Module = {
-    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module)],
+    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module), waitForFont],
     onRuntimeInitialized: () => {
       running = true;
       files = new PageFiles(Module, filesChanged);
@@ -211,4 +220,4 @@ function connectTabs() {
   }
 }
 
-start().catch((e) => showNotice(`La pagina non parte: ${e.message}`));
+start();
