@@ -9,6 +9,8 @@ const path = require('path');
 const { spawn } = require('child_process');
 const s = require('./page_support.cjs');
 
+const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
+
 const WASM_LUMOKEYS = path.join(s.WEB_DIR, 'node/lumokeys.js');
 const RANDOM_SCRIPTS = Number(process.env.LUMO_RANDOM_SCRIPTS || 300);
 const SEED = Number(process.env.LUMO_SEED || 14);
@@ -55,7 +57,8 @@ async function compare(script) {
   fs.rmSync(nativeDir, { recursive: true, force: true });
   fs.rmSync(wasmDir, { recursive: true, force: true });
   const lines = native.stdout.trim().split('\n');
-  return { state: native.status === 0 && lines[0] ? JSON.parse(lines[lines.length - 1]) : null, files };
+  const state = native.status === 0 && lines[0] ? JSON.parse(lines[lines.length - 1]) : null;
+  return { state, files };
 }
 
 async function compareAll(scripts) {
@@ -66,7 +69,9 @@ async function compareAll(scripts) {
   await Promise.all(Array.from({ length: PARALLEL }, worker));
 }
 
-const fill = (steps) => Array.from({ length: steps }, (_, i) => ['+', 'B↓', 'C/↑', 'x'][i % 4]).join('');
+// A program of so many steps, none of them a stop or a jump.
+const fill = (steps) =>
+  Array.from({ length: steps }, (_, i) => ['+', 'B↓', 'C/↑', 'x'][i % 4]).join('');
 
 // Each with a look at the native result, that the script does what its name says.
 const targeted = [
@@ -106,7 +111,7 @@ const targeted = [
 ];
 
 for (const c of targeted) {
-  test(`same as native: ${c.name}`, { timeout: 120000 }, async () => {
+  test(`same as native: ${c.name}`, SLOW, async () => {
     const { state, files } = await compare(c.script);
     assert.ok(state && c.shows(state, files), `the script shows no ${c.name}`);
   });
@@ -158,7 +163,8 @@ function randomScript(r) {
   return script;
 }
 
-test(`same as native: ${RANDOM_SCRIPTS} random key scripts (seed ${SEED})`, { timeout: 900000 }, async () => {
+const VERY_SLOW = { timeout: 900000 };
+test(`same as native: ${RANDOM_SCRIPTS} random key scripts (seed ${SEED})`, VERY_SLOW, async () => {
   const r = generator(SEED);
   await compareAll(Array.from({ length: RANDOM_SCRIPTS }, () => randomScript(r)));
 });

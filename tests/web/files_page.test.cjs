@@ -8,6 +8,8 @@ const fs = require('fs');
 const path = require('path');
 const s = require('./page_support.cjs');
 
+const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
+
 let server, browser;
 test.before(async () => {
   server = await s.serve();
@@ -34,10 +36,16 @@ async function cardOperation(page, number) {
   return s.state(page);
 }
 
-const fileSize = (page, file) =>
-  page.evaluate((f) => { try { return window.Module.FS.stat(`/lumo/${f}`).size; } catch (e) { return -1; } }, file);
+// The size of a file of the page's machine folder, -1 when there is none.
+const fileSize = (page, file) => page.evaluate((f) => {
+  try {
+    return window.Module.FS.stat(`/lumo/${f}`).size;
+  } catch (e) {
+    return -1;
+  }
+}, file);
 
-test('a card written, the page reloaded, the card read back and run', { timeout: 120000 }, async () => {
+test('a card written, the page reloaded, the card read back and run', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, 'rAV+Vr');
   const program = (await s.state(page)).steps.slice(0, 3);
@@ -62,7 +70,7 @@ test('a card written, the page reloaded, the card read back and run', { timeout:
   await context.close();
 });
 
-test('a card missing in the page is said so, and the machine goes on', { timeout: 120000 }, async () => {
+test('a card missing in the page is said so, and the machine goes on', SLOW, async () => {
   const { context, page } = await freshMachine();
   const cell = s.keyCells().get(s.keyByte(';'));
   await s.click(page, cell.row, cell.col);
@@ -77,7 +85,7 @@ test('a card missing in the page is said so, and the machine goes on', { timeout
   await context.close();
 });
 
-test('lumo.prn and lumodbg.prn download byte for byte as the terminal program writes them', { timeout: 120000 }, async () => {
+test('lumo.prn and lumodbg.prn download byte for byte as the terminal program writes them', SLOW, async () => {
   // A calculation, then a short program run to its stop step, which leaves a trace.
   const keys = '12.5+3xrAV+A♦Sr5V';
   const { context, page } = await freshMachine();
@@ -94,10 +102,11 @@ test('lumo.prn and lumodbg.prn download byte for byte as the terminal program wr
   await context.close();
 });
 
-test('a card of the terminal program reads in the page, and one of the page in the terminal program', { timeout: 120000 }, async () => {
+test('a card of the terminal program reads in the page, and one of the page in the terminal program', SLOW, async () => {
   // The terminal program writes card 7 of a program with a constant and a division sign.
   const dir = s.machineCopy();
-  const native = JSON.parse(s.runNative('lumokeys', 'rA/↑R+D↑AV÷A♦Vr{state}r;{pc 7}{enter}', dir).stdout.split('\n')[1]);
+  const run = s.runNative('lumokeys', 'rA/↑R+D↑AV÷A♦Vr{state}r;{pc 7}{enter}', dir);
+  const native = JSON.parse(run.stdout.split('\n')[1]);
   const card = path.join(dir, 'schede/lumocard.007');
   assert.ok(fs.existsSync(card));
   const { context, page } = await freshMachine();
@@ -118,7 +127,7 @@ test('a card of the terminal program reads in the page, and one of the page in t
   await context.close();
 });
 
-test('the card index is edited and saved in the page, and kept', { timeout: 120000 }, async () => {
+test('the card index is edited and saved in the page, and kept', SLOW, async () => {
   const { context, page } = await freshMachine();
   const index = s.keyCells().get(s.keyByte('#'));
   await s.click(page, index.row, index.col);
@@ -129,9 +138,11 @@ test('the card index is edited and saved in the page, and kept', { timeout: 1200
   assert.equal(await page.locator('#editor-message').innerText(), 'Salvato.');
   await s.settled(page, () => page.click('#editor-close'));
   assert.equal(await page.locator('#editor').isHidden(), true);
-  const bytes = await page.evaluate(() => Array.from(window.Module.FS.readFile('/lumo/schede/index')));
+  const bytes = await page.evaluate(
+      () => Array.from(window.Module.FS.readFile('/lumo/schede/index')));
   // Code page 437 with CR LF, as EDIT would have saved it.
-  assert.deepEqual(Buffer.from(bytes), Buffer.from('scheda 1: somma di \xF6 e \xFB\r\nscheda 2: vuota', 'latin1'));
+  assert.deepEqual(Buffer.from(bytes),
+                   Buffer.from('scheda 1: somma di \xF6 e \xFB\r\nscheda 2: vuota', 'latin1'));
   // The machine goes on after the dialog.
   await s.clickKeys(page, '9');
   assert.equal((await s.state(page)).M, ' 9');
@@ -146,7 +157,7 @@ test('the card index is edited and saved in the page, and kept', { timeout: 1200
   await context.close();
 });
 
-test('the print files are shown read only, and emptied by Cancella st.', { timeout: 120000 }, async () => {
+test('the print files are shown read only, and emptied by Cancella st.', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, '12.5+');
   const view = s.keyCells().get(s.keyByte('$'));
@@ -155,7 +166,8 @@ test('the print files are shown read only, and emptied by Cancella st.', { timeo
   assert.equal(await page.locator('#editor-title').innerText(), 'Vedi stampe');
   assert.match(await page.inputValue('#editor-text'), /12\.5 +\+/);
   assert.equal(await page.locator('#editor-text').getAttribute('readonly'), '');
-  assert.deepEqual(await page.locator('#editor-files button').allInnerTexts(), ['lumo.prn', 'lumodbg.prn']);
+  assert.deepEqual(await page.locator('#editor-files button').allInnerTexts(),
+                   ['lumo.prn', 'lumodbg.prn']);
   await s.settled(page, () => page.click('#editor-close'));
   await s.clickKeys(page, '£');
   assert.equal(await fileSize(page, 'lumo.prn'), 0);
@@ -163,7 +175,7 @@ test('the print files are shown read only, and emptied by Cancella st.', { timeo
   await context.close();
 });
 
-test('the saved files are forgotten on request', { timeout: 120000 }, async () => {
+test('the saved files are forgotten on request', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, 'rAV+Vr' + 'r');
   await cardOperation(page, '3');
@@ -176,7 +188,7 @@ test('the saved files are forgotten on request', { timeout: 120000 }, async () =
   await context.close();
 });
 
-test('a printing loop left running keeps the print files bounded', { timeout: 120000 }, async () => {
+test('a printing loop left running keeps the print files bounded', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, 'rAV+A♦Vr1');
   const v = s.keyCells().get(s.keyByte('V'));

@@ -5,6 +5,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const s = require('./page_support.cjs');
 
+const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
+
 let server, browser;
 test.before(async () => {
   server = await s.serve();
@@ -23,7 +25,7 @@ async function freshMachine() {
 
 const tail = (st, n) => st.tape.slice(-n).map((line) => line.trimEnd());
 
-test('a calculation by clicks', { timeout: 120000 }, async () => {
+test('a calculation by clicks', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, '12.5+3x');
   const st = await s.state(page);
@@ -34,7 +36,7 @@ test('a calculation by clicks', { timeout: 120000 }, async () => {
   await context.close();
 });
 
-test('a calculation by keys of the PC keyboard', { timeout: 120000 }, async () => {
+test('a calculation by keys of the PC keyboard', SLOW, async () => {
   const { context, page } = await freshMachine();
   await page.locator('#screen').focus();
   await page.keyboard.type('12.5+3x');
@@ -43,7 +45,7 @@ test('a calculation by keys of the PC keyboard', { timeout: 120000 }, async () =
   await context.close();
 });
 
-test('clicks made fast are all taken, in order', { timeout: 120000 }, async () => {
+test('clicks made fast are all taken, in order', SLOW, async () => {
   const { context, page } = await freshMachine();
   const cells = s.keyCells();
   for (const key of '12.5+3x') {
@@ -55,7 +57,7 @@ test('clicks made fast are all taken, in order', { timeout: 120000 }, async () =
   await context.close();
 });
 
-test('a program recorded and run from the keyboard alone', { timeout: 120000 }, async () => {
+test('a program recorded and run from the keyboard alone', SLOW, async () => {
   const { context, page } = await freshMachine();
   await page.locator('#screen').focus();
   // F7 is the record switch; Enter the diamond (print).
@@ -73,7 +75,7 @@ test('a program recorded and run from the keyboard alone', { timeout: 120000 }, 
   await context.close();
 });
 
-test('a click on a cell that is no key beeps and changes nothing', { timeout: 120000 }, async () => {
+test('a click on a cell that is no key beeps and changes nothing', SLOW, async () => {
   const { context, page } = await freshMachine();
   // The beeps that reach the page's sound.
   await page.evaluate(() => {
@@ -90,7 +92,7 @@ test('a click on a cell that is no key beeps and changes nothing', { timeout: 12
   await context.close();
 });
 
-test('a program with a loop runs until ESC stops it', { timeout: 120000 }, async () => {
+test('a program with a loop runs until ESC stops it', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, 'rAV+A♦Vr1');
   const v = s.keyCells().get(s.keyByte('V'));
@@ -108,7 +110,7 @@ test('a program with a loop runs until ESC stops it', { timeout: 120000 }, async
   await context.close();
 });
 
-test('the page stays responsive while a program runs', { timeout: 120000 }, async () => {
+test('the page stays responsive while a program runs', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, 'rAV+Vr1');
   const v = s.keyCells().get(s.keyByte('V'));
@@ -138,7 +140,7 @@ test('the page stays responsive while a program runs', { timeout: 120000 }, asyn
 
 const row = (st, r) => st.screen[r - 1];
 
-test('the memory screen shows the registers and closes with its spot', { timeout: 120000 }, async () => {
+test('the memory screen shows the registers and closes with its spot', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, '7');
   const mainScreen = (await s.state(page)).screen;
@@ -153,7 +155,7 @@ test('the memory screen shows the registers and closes with its spot', { timeout
   await context.close();
 });
 
-test('the help pages turn with the corner arrows and close with a key', { timeout: 120000 }, async () => {
+test('the help pages turn with the corner arrows and close with a key', SLOW, async () => {
   const { context, page } = await freshMachine();
   const mainScreen = (await s.state(page)).screen;
   const help = s.keyCells().get(s.keyByte('\\'));
@@ -168,7 +170,7 @@ test('the help pages turn with the corner arrows and close with a key', { timeou
   await context.close();
 });
 
-test('the right button ends the machine with its settings saved', { timeout: 120000 }, async () => {
+test('the right button ends the machine with its settings saved', SLOW, async () => {
   const { context, page } = await freshMachine();
   await s.clickKeys(page, 'u');  // decimal setting 3
   const cell = s.keyCells().get(s.keyByte('u'));

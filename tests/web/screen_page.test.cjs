@@ -8,6 +8,8 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const s = require('./page_support.cjs');
+
+const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
 const { readPng } = require('./png.cjs');
 
 let server, browser;
@@ -53,7 +55,7 @@ const screens = [
 ];
 
 for (const c of screens) {
-  test(`screenshot of ${c.name} is render_screen's picture`, { timeout: 120000 }, async () => {
+  test(`screenshot of ${c.name} is render_screen's picture`, SLOW, async () => {
     const context = await s.newContext(browser, { deviceScaleFactor: 1 });
     const page = await s.openMachine(context, server.url);
     for (const key of c.keys) {
@@ -86,7 +88,7 @@ const sizes = [
 ];
 
 for (const c of sizes) {
-  test(`in ${c.name} a click lands on the right cell`, { timeout: 120000 }, async () => {
+  test(`in ${c.name} a click lands on the right cell`, SLOW, async () => {
     const context = await s.newContext(browser, { viewport: c.viewport,
                                                   deviceScaleFactor: c.deviceScaleFactor });
     const page = await s.openMachine(context, server.url);

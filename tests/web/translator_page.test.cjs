@@ -7,6 +7,8 @@ const fs = require('fs');
 const path = require('path');
 const s = require('./page_support.cjs');
 
+const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
+
 let server, browser, context, page;
 test.before(async () => {
   server = await s.serve();
@@ -55,7 +57,7 @@ const cases = [
 ];
 
 for (const c of cases) {
-  test(c.name, { timeout: 120000 }, async () => {
+  test(c.name, SLOW, async () => {
     await page.fill('#listing-name', c.file);
     await page.fill('#listing-text', c.text);
     const got = await translate();
@@ -72,7 +74,7 @@ for (const c of cases) {
   });
 }
 
-test('a card of the terminal program uploaded as a listing', { timeout: 120000 }, async () => {
+test('a card of the terminal program uploaded as a listing', SLOW, async () => {
   const dir = s.machineCopy();
   assert.equal(s.runNative('lumokeys', 'rAV÷B√A♦Vr' + 'r;{pc 4}{enter}', dir).status, 0);
   const card = path.join(dir, 'schede/lumocard.004');
@@ -86,7 +88,7 @@ test('a card of the terminal program uploaded as a listing', { timeout: 120000 }
   assert.deepEqual(got.bytes, native.bas);
 });
 
-test('an empty listing gives the two libraries and no error count', { timeout: 120000 }, async () => {
+test('an empty listing gives the two libraries and no error count', SLOW, async () => {
   await page.fill('#listing-name', 'vuoto.lst');
   await page.fill('#listing-text', '');
   await page.click('#translate');
