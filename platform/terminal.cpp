@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "platform/editor_copies.hpp"
 #include "platform/terminal_colours.hpp"
 #include "platform/terminal_editor.hpp"
 #include "platform/terminal_frame.hpp"
@@ -615,9 +616,13 @@ int TerminalPlatform::run_command(const std::string& command_line) {
     auto argv = command_argv(
         command_line, choose_editor(std::getenv("VISUAL"), std::getenv("EDITOR"), found_on_path));
     if (argv.empty()) return -1;
+    // The editor is given UTF-8 copies to show, where it can be; else the files as they are.
+    std::vector<std::string> files = edited_files(command_line);
+    std::optional<EditorCopies> copies = files.empty() ? std::nullopt : EditorCopies::make(files);
     leave_screen_mode();
-    int status = run_program(argv);
+    int status = run_program(argv, copies ? copies->folder() : std::string());
     enter_screen_mode();
+    if (copies && !copies->take_back()) beep();
     return status;
 }
 

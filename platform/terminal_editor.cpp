@@ -130,7 +130,15 @@ bool found_on_path(const std::string& name) {
     return false;
 }
 
-int run_program(const std::vector<std::string>& argv) {
+std::vector<std::string> edited_files(std::string_view command_line) {
+    // With an editor of one word, EDIT's place in the argument vector holds that word.
+    const std::vector<std::string> marker = {"\n"};
+    std::vector<std::string> argv = command_argv(command_line, marker);
+    if (argv.empty() || argv.front() != marker.front()) return {};
+    return {argv.begin() + 1, argv.end()};
+}
+
+int run_program(const std::vector<std::string>& argv, const std::string& folder) {
     if (argv.empty()) return -1;
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -147,7 +155,7 @@ int run_program(const std::vector<std::string>& argv) {
         ::close(report[0]);
         // The program's own choice not to die past a file-size limit is not the editor's.
         std::signal(SIGXFSZ, SIG_DFL);
-        execvp(args[0], args.data());
+        if (folder.empty() || ::chdir(folder.c_str()) == 0) execvp(args[0], args.data());
         int err = errno;
         ssize_t ignored = write(report[1], &err, sizeof err);
         (void)ignored;

@@ -37,8 +37,13 @@ std::vector<std::string> command_argv(std::string_view command_line,
 // Whether an executable of this name is found on $PATH (or is this path, when it has a slash).
 bool found_on_path(const std::string& name);
 
-// Starts argv[0] (searched on the PATH) with its arguments and waits for it to end. Returns the
-// exit status, 128 + the signal that ended it, or -1 when it could not be started.
-int run_program(const std::vector<std::string>& argv);
+// Starts argv[0] (searched on the PATH) with its arguments, in `folder` when one is given, and
+// waits for it to end. Returns the exit status, 128 + the signal that ended it, or -1 when it
+// could not be started.
+int run_program(const std::vector<std::string>& argv, const std::string& folder = {});
+
+// The file names an EDIT command line hands to the editor (backslashes made slashes); none
+// for any other command.
+std::vector<std::string> edited_files(std::string_view command_line);
 
 }  // namespace lumo

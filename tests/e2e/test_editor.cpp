@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/editor_copies.hpp"
 #include "tests/e2e/e2e_support.hpp"
 
 namespace lumo::e2e {
@@ -57,6 +58,40 @@ TEST_P(EditorCommand, RunsTheEditorOnceForOnePressAndTakesTheNextClick) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditorCommand, ::testing::ValuesIn(editor_cases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The card index holds code page 437; the editor of a UTF-8 terminal is shown it as UTF-8,
+// and what the user adds (here "è ♦" and a euro sign, which code page 437 lacks) comes back
+// as code page 437.
+TEST(EditorText, TheIndexIsShownAsUtf8AndSavedAsCodePage437) {
+    LUMO_E2E_REQUIRE_TMUX();
+    MachineFolder folder;
+    fs::path index = folder.machine() / "schede" / "index";
+    std::string before = lumo::test::read_text_file(index.string());
+    ASSERT_NE(before.find('\x04'), std::string::npos) << "the shipped index shows a diamond";
+    std::string seen = (folder.root() / "seen.txt").string();
+    std::string done = (folder.root() / "done").string();
+    std::string editor = (folder.root() / "editor.sh").string();
+    std::ofstream(editor)
+        << "#!/bin/sh\ncat \"$1\" > '" + seen + "'\n" +
+               "printf 'Aggiunta: \xC3\xA8 \xE2\x99\xA6 \xE2\x82\xAC\\r\\n' >> \"$1\"\n" +
+               "touch '" + done + "'\n";
+    fs::permissions(editor, fs::perms::owner_all);
+
+    lumo::test::TmuxSession tmux;
+    lumo::test::TmuxOptions options;
+    options.env = {{"EDITOR", editor}, {"VISUAL", ""}};
+    ASSERT_TRUE(tmux.start({LUMO_BIN_DIR "/lumosim"}, folder.machine().string(), options));
+    ASSERT_TRUE(tmux.wait_for_text("Timer", 10s));
+    KeyMap keys(folder.machine() / "lumo.asc");
+    CellPos at = keys.cell_of('#');
+    tmux.click(at.row, at.col);
+    ASSERT_TRUE(tmux.wait_until([&] { return fs::exists(done); }, 10s));
+    ASSERT_TRUE(tmux.wait_until(
+        [&] { return lumo::test::read_text_file(index.string()).size() > before.size(); }, 10s));
+
+    EXPECT_EQ(lumo::test::read_text_file(seen), cp437_text_to_utf8(before));
+    EXPECT_EQ(lumo::test::read_text_file(index.string()), before + "Aggiunta: \x8A \x04 ?\r\n");
+}
 
 }  // namespace
 }  // namespace lumo::e2e

@@ -379,7 +379,8 @@ TEST_F(Termcheck, SmallTerminalShowsAMessageLargeOneIsCentred) {
 
 TEST_F(Termcheck, EditCommandRunsTheEditorWithTheFileNames) {
     std::string editor = folder + "/fake-editor";
-    std::ofstream(editor) << "#!/bin/sh\necho \"$@\" > editor-args.txt\n";
+    // The editor runs where its UTF-8 copies are: what it writes goes to a named place.
+    std::ofstream(editor) << "#!/bin/sh\necho \"$@\" > '" + folder + "/editor-args.txt'\n";
     chmod(editor.c_str(), 0755);
     TmuxOptions options;
     options.env["VISUAL"] = editor + " --wait";
@@ -405,7 +406,7 @@ bool process_ended(int pid) {
 // A program killed while its editor runs takes the editor with it, as a closed terminal would.
 TEST_F(Termcheck, TheEditorEndsWithAProgramEndedByAFault) {
     std::string editor = folder + "/slow-editor";
-    std::ofstream(editor) << "#!/bin/sh\necho $$ > editor.pid\nexec sleep 30\n";
+    std::ofstream(editor) << "#!/bin/sh\necho $$ > '" + folder + "/editor.pid'\nexec sleep 30\n";
     chmod(editor.c_str(), 0755);
     TmuxOptions options;
     options.env["VISUAL"] = editor;
