@@ -10,7 +10,7 @@
 
 #include "core/core.hpp"
 #include "core/key_script.hpp"
-#include "platform/cp437.hpp"
+#include "platform/editor_copies.hpp"
 #include "platform/files.hpp"
 #include "web/page_machine.hpp"
 
@@ -21,38 +21,6 @@ std::string answer;  // the text last handed to the page, valid until the next c
 const char* hand_over(std::string text) {
     answer = std::move(text);
     return answer.c_str();
-}
-
-// Line ends and tabs stay what they are in a text; every other byte is its glyph.
-bool is_layout(char c) {
-    return c == '\r' || c == '\n' || c == '\t';
-}
-
-std::string text_of_bytes(const std::string& cp437) {
-    std::string utf8, run;
-    for (char c : cp437) {
-        if (!is_layout(c)) {
-            run += c;
-            continue;
-        }
-        utf8 += lumo::cp437_to_utf8(run) + c;
-        run.clear();
-    }
-    return utf8 + lumo::cp437_to_utf8(run);
-}
-
-// Throws std::invalid_argument for a character without a byte.
-std::string bytes_of_text(const std::string& utf8) {
-    std::string cp437, run;
-    for (char c : utf8) {
-        if (!is_layout(c)) {
-            run += c;
-            continue;
-        }
-        cp437 += lumo::utf8_to_cp437(run) + c;
-        run.clear();
-    }
-    return cp437 + lumo::utf8_to_cp437(run);
 }
 
 }  // namespace
@@ -73,19 +41,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_file_text(const char* path
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    return hand_over(text_of_bytes(bytes.str()));
+    return hand_over(lumo::cp437_text_to_utf8(bytes.str()));
 }
 
-// Saves UTF-8 text as the file's code-page-437 bytes. "" when saved, otherwise why not (a
-// character with no byte in code page 437; a file that cannot be written).
+// Saves UTF-8 text as the file's code-page-437 bytes, as the terminal's editor copies come
+// back (a character with no byte becomes "?"). "" when saved, otherwise why not.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_save_text(const char* path,
                                                                 const char* utf8) {
-    std::string bytes;
-    try {
-        bytes = bytes_of_text(utf8);
-    } catch (const std::exception& e) {
-        return hand_over(std::string("not saved: ") + e.what());
-    }
+    std::string bytes = lumo::utf8_text_to_cp437(utf8);
     // Not forced to the disk: that would ask the page's storage to save everything now, an
     // asynchronous wait the page cannot have while the calculator waits too. The page saves
     // its files after this call.
