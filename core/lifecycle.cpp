@@ -69,7 +69,7 @@ void start_up(Machine& m, Platform& pf) {
     pf.cls();
     m.mouse_presence_settled = false;
     mouse_reset(m);
-    mouse_move_to(m, 11, 26);
+    mouse_move_to(m, mouse_start_row, mouse_start_col);
     load_picture(m, picture_file);
     blank_tape_area(m);
     show_status_line(m);
