@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/machine.hpp"
+#include "decimal/decimal.hpp"
 
 namespace lumo {
 
@@ -47,6 +48,33 @@ void total_reset(Machine& m);
 void enter_number_key(Machine& m, const std::string& key);
 
 // --- instructions ---
+// The error codes a refused instruction leaves in m.error_code, until the key L clears it.
+inline constexpr int error_none = 0;
+inline constexpr int error_register_or_length = 1;  // a register refused, or a text too long
+inline constexpr int error_above_capacity = 2;      // a product above the capacity
+inline constexpr int error_zero_or_negative = 3;    // a division by zero, a negative root
+inline constexpr int error_no_reference_point = 4;  // a jump whose reference point is missing
+// Lights the error light (which stops a run) and sets the error code.
+void refuse(Machine& m, int code);
+
+// The kinds of instruction the timing model tells apart (add_operation_time).
+inline constexpr int time_add = 1;
+inline constexpr int time_subtract = 2;
+inline constexpr int time_multiply = 3;
+inline constexpr int time_divide = 4;
+inline constexpr int time_square_root = 5;
+inline constexpr int time_transfer = 7;     // to A, from M, exchange with A
+inline constexpr int time_print = 8;        // with the printed value
+inline constexpr int time_blank_print = 9;  // "/♦"
+inline constexpr int time_clear = 10;
+inline constexpr int time_jump = 11;  // jumps and reference points
+inline constexpr int time_exchange_rs = 12;
+// The time of an instruction that is timed without a value.
+inline void add_time(Machine& m, int kind) {
+    std::string empty;
+    add_operation_time(m.run_timer, kind, empty, m.decimal_setting);
+}
+
 void op_add(Machine& m, const std::string& key);
 void op_subtract(Machine& m, const std::string& key);
 void op_multiply(Machine& m, const std::string& key);

@@ -35,11 +35,6 @@ bool begins_with_c_d_r(const std::string& s) {
     return s[0] == 'C' || s[0] == 'D' || s[0] == 'R';
 }
 
-void add_jump_time(Machine& m) {
-    std::string empty;
-    add_operation_time(m.run_timer, 11, empty, m.decimal_setting);
-}
-
 void go_on_with_next_step(Machine& m) {
     m.step_pointer += 1;
     m.character_index = 1;
@@ -131,8 +126,7 @@ int find_reference_point(Machine& m, const std::string& reference) {
     if (found < 0) found = scan_for_reference_point(m, reference);
     if (cached) m.reference_steps[static_cast<std::size_t>(slot)] = found;
     if (found == 0) {
-        set_error_light(m, true);
-        m.error_code = 4;
+        refuse(m, error_no_reference_point);
     }
     return found;
 }
@@ -173,7 +167,7 @@ void op_jump(Machine& m, const std::string& key) {
         take_jump(m, instruction);
     }
     complete_instruction(m);
-    add_jump_time(m);
+    add_time(m, time_jump);
 }
 
 void read_program_constant(Machine& m) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/core.hpp"
+#include "screen/screen.hpp"
 
 namespace lumo {
 
@@ -93,6 +94,11 @@ std::string cut_to_setting(Machine& m, const std::string& value) {
     std::string out;
     cut_into(m, value, out);
     return out;
+}
+
+void refuse(Machine& m, int code) {
+    set_error_light(m, true);
+    m.error_code = code;
 }
 
 void complete_instruction(Machine& m) {

@@ -10,16 +10,6 @@ namespace {
 
 constexpr std::size_t half_register_length = 13;
 
-void add_time(Machine& m, int kind) {
-    std::string empty;
-    add_operation_time(m.run_timer, kind, empty, m.decimal_setting);
-}
-
-void refuse(Machine& m, int code) {
-    set_error_light(m, true);
-    m.error_code = code;
-}
-
 bool split_flag(const std::string& instruction) {
     return instruction.size() > 1 && instruction[1] == '/';
 }
@@ -46,7 +36,7 @@ bool store_from_m(Machine& m, const std::string& instruction) {
             split ? other.size() > half_register_length || value.size() > half_register_length
                   : !dec_is_zero(other) && value.size() > half_register_length;
         if (too_long) {
-            refuse(m, 1);
+            refuse(m, error_register_or_length);
         } else if (std::string* target = selected_register(m, instruction)) {
             *target = value;
         }
@@ -75,7 +65,7 @@ void op_to_a(Machine& m, const std::string& key) {
             m.tape_line = std::string(tape_width - right.size(), ' ') + right;
         }
     }
-    add_time(m, 7);
+    add_time(m, time_transfer);
     if (!m.running) put_on_tape(m, m.tape_line, false, ink_black);
     complete_instruction(m);
 }
@@ -90,13 +80,13 @@ void op_from_m(Machine& m, const std::string& key) {
     } else if (instruction == "\x18" || instruction == "R\x18") {
         // stores nothing
     } else if (store_from_m(m, instruction)) {
-        if (!m.running && m.error_code == 0)
+        if (!m.running && m.error_code == error_none)
             print_tape_line(m, with_instruction(number_layout(m, m.reg[reg_m]), instruction));
     } else {
         m.pf->beep();
-        refuse(m, 1);
+        refuse(m, error_register_or_length);
     }
-    add_time(m, 7);
+    add_time(m, time_transfer);
     complete_instruction(m);
 }
 
@@ -108,8 +98,8 @@ void op_exchange(Machine& m, const std::string& key) {
     dec_normalize(a);
     dec_format(a);
     if (split_flag(instruction) && a.size() > half_register_length) {
-        refuse(m, 1);
-        add_time(m, 7);
+        refuse(m, error_register_or_length);
+        add_time(m, time_transfer);
         complete_instruction(m);
         return;
     }
@@ -126,7 +116,7 @@ void op_exchange(Machine& m, const std::string& key) {
     } else if (letter >= 'B' && letter <= 'F') {
         if (std::string* other = selected_register(m, instruction)) std::swap(a, *other);
     } else {
-        refuse(m, 1);
+        refuse(m, error_register_or_length);
     }
     if (!m.running) {
         print_tape_line(m, std::string(24, ' ') + instruction);
@@ -136,7 +126,7 @@ void op_exchange(Machine& m, const std::string& key) {
             print_tape_line(m, shown + "    ");
         }
     }
-    add_time(m, 7);
+    add_time(m, time_transfer);
     complete_instruction(m);
 }
 
@@ -149,7 +139,7 @@ void op_exchange_rs(Machine& m) {
     if (m.highest_step <= 96) {
         std::swap(m.reg[reg_r], m.reg[reg_d]);
         std::swap(m.r_split, m.reg[reg_d_split]);
-        add_time(m, 12);
+        add_time(m, time_exchange_rs);
     }
     if (!m.running) {
         print_tape_line(m, std::string(24, ' ') + "RS");
