@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/machine.hpp"
+#include "core/step_notation.hpp"
 #include "decimal/decimal.hpp"
 
 namespace lumo {
@@ -108,9 +109,6 @@ bool collect_key(Machine& m, const std::string& key);
 void take_back_step(Machine& m);
 void print_program_listing(Machine& m);
 void print_constant_listing(Machine& m);
-std::string digit_symbol(const std::string& digit);
-// The digit a digit symbol stands for, or "" for any other text.
-std::string symbol_digit(const std::string& symbol);
 
 // --- execution ---
 // The step number of a reference point, or 0 when not found (error light, error code 4).

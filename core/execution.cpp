@@ -12,8 +12,6 @@ namespace lumo {
 
 namespace {
 
-constexpr int most_constant_digits = 11;
-
 // Which reference point each jump's prefix goes to: "CV" -> "BV", "R/Z" -> "F/Z".
 struct JumpPrefix {
     const char* jump;
@@ -21,11 +19,6 @@ struct JumpPrefix {
 };
 constexpr JumpPrefix jump_prefixes[] = {{"", "A"},   {"C", "B"},   {"D", "E"},   {"R", "F"},
                                         {"/", "A/"}, {"C/", "B/"}, {"D/", "E/"}, {"R/", "F/"}};
-
-// The character at a position from 1, or "" past the end.
-std::string char_at(const std::string& text, std::size_t position) {
-    return position <= text.size() ? text.substr(position - 1, 1) : "";
-}
 
 bool is_label(char c) {
     return c == 'V' || c == 'W' || c == 'Y' || c == 'Z';
@@ -178,15 +171,13 @@ void read_program_constant(Machine& m) {
         const std::string step = step_at(m, m.step_pointer);  // past step 120: a fault
         if (filled == most_constant_digits) raise_argument_fault("constant of more than 11 digits");
         DigitSlot& slot = m.digit_slots[static_cast<std::size_t>(++filled)];
-        // Letter, middle, symbol; a two-character step has no middle.
-        std::string letter = char_at(step, 1);
-        std::string middle = step.size() == 2 ? "" : char_at(step, 2);
-        std::string symbol = char_at(step, step.size() == 2 ? 2 : 3);
-        std::string digit = symbol_digit(symbol);
-        if (!digit.empty()) slot.digit = digit;  // any other symbol keeps the slot's old digit
-        slot.point = middle == "/";
-        if (letter == "D" || letter == "E") {
-            negative = letter == "E";
+        DigitStep d = split_digit_step(step);
+        int digit = digit_of_symbol(d.symbol);
+        // Any other symbol keeps the slot's old digit.
+        if (digit >= 0) slot.digit = std::string(1, static_cast<char>('0' + digit));
+        slot.point = d.point_follows();
+        if (d.ends_constant()) {
+            negative = d.negative();
             break;
         }
     }

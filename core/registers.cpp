@@ -35,8 +35,7 @@ std::string* selected_register(Machine& m, const std::string& instruction) {
     if (instruction.empty()) return nullptr;
     const LetterRegisters* l = row_of_letter[static_cast<unsigned char>(instruction[0])];
     if (!l) return nullptr;
-    bool split = instruction.size() > 1 && instruction[1] == '/';
-    RegisterIndex r = split ? l->split : l->whole;
+    RegisterIndex r = has_split_flag(instruction) ? l->split : l->whole;
     if (l->can_be_occupied && !is_register_free(m, r)) return nullptr;
     return &m.reg[r];
 }

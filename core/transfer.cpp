@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::size_t half_register_length = 13;
 
-bool split_flag(const std::string& instruction) {
-    return instruction.size() > 1 && instruction[1] == '/';
-}
-
 struct StorePair {
     char letter;
     RegisterIndex whole, split;
@@ -26,7 +22,7 @@ constexpr StorePair store_pairs[] = {{'B', reg_b, reg_b_split},
 
 // "B↑" to "F/↑": true when the store form was recognised (refused or not).
 bool store_from_m(Machine& m, const std::string& instruction) {
-    bool split = split_flag(instruction);
+    bool split = has_split_flag(instruction);
     if (instruction.size() != (split ? 3u : 2u)) return false;
     for (const auto& p : store_pairs) {
         if (p.letter != instruction[0]) continue;
@@ -97,7 +93,7 @@ void op_exchange(Machine& m, const std::string& key) {
     std::string& a = m.reg[reg_a];
     dec_normalize(a);
     dec_format(a);
-    if (split_flag(instruction) && a.size() > half_register_length) {
+    if (has_split_flag(instruction) && a.size() > half_register_length) {
         refuse(m, error_register_or_length);
         add_time(m, time_transfer);
         complete_instruction(m);
