@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,8 +39,9 @@ void main_loop_pass(Machine& m);
 void dispatch_key(Machine& m, const std::string& key);
 // dispatch_key under the loop's fault recovery: a fault abandons the key.
 void dispatch_key_recovering(Machine& m, const std::string& key);
-// The recovery itself: runs the action, and on a fault applies the rules of its kind.
-void with_fault_recovery(Machine& m, const std::function<void()>& action);
+// What the recovery does with a fault it caught: notes its kind and reason in m.faults and,
+// for the first kind, stops a run and waits 0.4 s.
+void recover_from_fault(Machine& m, const std::exception& fault);
 
 void total_reset(Machine& m);
 

@@ -54,6 +54,7 @@ void start_up(Machine& m, Platform& pf) {
     m.pf = &pf;
     m.ended = false;
     m.run_fields_owed = false;
+    m.faults = {};
     Machine* machine = &m;
     pf.before_frame = [machine] { draw_owed_run_fields(*machine); };
     dec_setup();

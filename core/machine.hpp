@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault.hpp"
+
 namespace lumo {
 
 class Platform;
@@ -64,6 +66,18 @@ struct TraceState {
     std::array<std::array<char, opening_length>, step_count + 1> openings{};
     std::array<bool, step_count + 1> opening_built{};
     bool openings_current = false;
+};
+
+// The faults the main loop's recovery caught since start-up: how many, and the first of them
+// with their kinds and reasons. A bug is abandoned like a modelled fault; this tells them apart.
+struct CaughtFault {
+    FaultKind kind = FaultKind::exception;
+    std::string reason;
+};
+struct FaultRecord {
+    static constexpr std::size_t kept = 16;
+    long long count = 0;
+    std::vector<CaughtFault> first;  // at most `kept`
 };
 
 struct Machine {
@@ -128,6 +142,7 @@ struct Machine {
     // screen is looked at: whether they are still to be drawn, and the timer's value then.
     bool run_fields_owed = false;
     double owed_timer = 0;
+    FaultRecord faults;
 };
 
 // Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.

@@ -120,6 +120,12 @@ std::string machine_state_json(const Machine& m, int beeps) {
     o.field("screen", json_array(screen));
     o.field("attributes", json_array(attributes));
     o.number("beeps", beeps);
+    o.number("faults", m.faults.count);
+    std::string reasons;
+    for (const CaughtFault& f : m.faults.first)
+        reasons += (reasons.empty() ? "" : ",") +
+                   json_text(std::string(fault_kind_name(f.kind)) + ": " + f.reason);
+    o.field("fault_reasons", json_array(reasons));
     return o.done();
 }
 

@@ -53,6 +53,7 @@ class GoldenScreens : public ::testing::TestWithParam<GoldenScreen> {
         start_up(m, pf);
     }
     void TearDown() override {
+        check_faults(m, {});
         if (!m.ended) close_print_files(m);
         work.leave();
     }
