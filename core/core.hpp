@@ -31,6 +31,10 @@ enum class ShutdownWay { right_button, key_o };
 // False when lumo.inf could not be written (m.settings_errno tells why); everything else is
 // done anyway.
 bool shut_down(Machine& m, ShutdownWay way);
+// The end of a machine however it ends (shut down, or a script or test that stops with it
+// running): its files closed when it was not shut down, and the hooks of the decimal library
+// and the platform into it taken away, so that nothing reaches it once it is gone.
+void release_machine(Machine& m);
 
 // --- main loop and dispatch ---
 void main_loop(Machine& m);

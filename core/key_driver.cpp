@@ -25,9 +25,7 @@ class KeyDriver {
     }
 
     // A script that ends without shutting the machine down still leaves its files whole.
-    ~KeyDriver() {
-        if (!m_.ended) close_print_files(m_);
-    }
+    ~KeyDriver() { release_machine(m_); }
     KeyDriver(const KeyDriver&) = delete;
     KeyDriver& operator=(const KeyDriver&) = delete;
 

@@ -18,13 +18,28 @@ namespace {
 const std::string map_file = "lumo.asc";
 const std::string picture_file = "schermi/lumo.bld";
 
+// The machine whose platform the decimal library's hooks reach: they hold it by its address.
+const Machine* hooked_machine = nullptr;
+
 void wire_decimal_hooks(Machine& m) {
     Machine* machine = &m;
+    hooked_machine = machine;
     dec_poll_key = [machine]() -> int {
         std::string key = machine->pf->read_key();
         return key.empty() ? -1 : static_cast<unsigned char>(key[0]);
     };
     dec_tone = [machine](double hz, double seconds) { machine->pf->tone(hz, seconds); };
+}
+
+// Nothing outside the machine may reach it once it has ended: a hook of a machine started
+// since then is left alone.
+void unhook(Machine& m) {
+    if (hooked_machine == &m) {
+        dec_poll_key = nullptr;
+        dec_tone = nullptr;
+        hooked_machine = nullptr;
+    }
+    if (m.pf) m.pf->before_frame = nullptr;
 }
 
 void clear_machine(Machine& m) {
@@ -96,7 +111,13 @@ bool shut_down(Machine& m, ShutdownWay way) {
     m.pf->cls();
     close_print_files(m);
     m.ended = true;
+    unhook(m);
     return saved;
+}
+
+void release_machine(Machine& m) {
+    if (!m.ended) close_print_files(m);
+    unhook(m);
 }
 
 }  // namespace lumo

@@ -81,7 +81,7 @@ class CoreTest : public ::testing::Test {
     }
     void TearDown() override {
         check_faults(m, expected_faults);
-        if (!m.ended) close_print_files(m);
+        release_machine(m);
         work.leave();
     }
     // The faults this test makes happen on purpose (see check_faults).

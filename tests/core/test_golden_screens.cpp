@@ -54,7 +54,7 @@ class GoldenScreens : public ::testing::TestWithParam<GoldenScreen> {
     }
     void TearDown() override {
         check_faults(m, {});
-        if (!m.ended) close_print_files(m);
+        release_machine(m);
         work.leave();
     }
 };

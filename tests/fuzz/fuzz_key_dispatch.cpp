@@ -101,7 +101,7 @@ class Driver {
         } catch (const lumo::InputExhausted&) {
             // A dialog waited for more than the input gives: the input ends here.
         }
-        if (!m_.ended) lumo::close_print_files(m_);
+        lumo::release_machine(m_);
     }
 
     const Machine& machine() const { return m_; }
