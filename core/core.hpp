@@ -41,6 +41,8 @@ void main_loop(Machine& m);
 void main_loop_pass(Machine& m);
 // Handles one key completely, end-of-key pause included (no fault recovery of its own).
 void dispatch_key(Machine& m, const std::string& key);
+// Every key character the key table knows, one character each, in the table's order.
+std::string key_table_characters();
 // dispatch_key under the loop's fault recovery: a fault abandons the key.
 void dispatch_key_recovering(Machine& m, const std::string& key);
 // What the recovery does with a fault it caught: notes its kind and reason in m.faults and,

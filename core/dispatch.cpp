@@ -156,6 +156,17 @@ const KeyRow* find_key(const std::string& key) {
     return key.size() == 1 ? row_of_byte[static_cast<unsigned char>(key[0])] : nullptr;
 }
 
+}  // namespace
+
+std::string key_table_characters() {
+    std::string keys;
+    for (const auto& row : key_table())
+        for (const auto& k : row.keys) keys += k;
+    return keys;
+}
+
+namespace {
+
 bool condition_holds(const Machine& m, When when) {
     switch (when) {
         case When::always:
