@@ -92,13 +92,7 @@ void clear_or_take_back(Machine& m, const std::string&) {
 
 const std::vector<KeyRow>& key_table() {
     static const std::vector<KeyRow> table = {
-        {{";"},
-         When::always,
-         [](Machine& m, const std::string&) {
-             // Before: a card read may change program memory and then fault.
-             program_memory_changed(m);
-             card_operation(m);
-         }},
+        {{";"}, When::always, [](Machine& m, const std::string&) { card_operation(m); }},
         {{"@"}, When::always, [](Machine& m, const std::string&) { show_memory_screen(m); }},
         {{"\\"}, When::always, [](Machine& m, const std::string&) { show_help(m); }},
         {{"#"}, When::always, [](Machine& m, const std::string&) { edit_card_index(m); }},

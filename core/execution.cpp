@@ -113,14 +113,12 @@ int find_reference_point(Machine& m, const std::string& reference) {
         m.reference_steps.fill(-1);
         m.reference_steps_valid = true;
     }
+    // What was found stays true: every change of program memory forgets it
+    // (program_memory_changed).
     int found = cached ? m.reference_steps[static_cast<std::size_t>(slot)] : -1;
-    // A step found before must still hold the reference point.
-    if (found > 0 && step_at(m, found) != reference) found = -1;
     if (found < 0) found = scan_for_reference_point(m, reference);
     if (cached) m.reference_steps[static_cast<std::size_t>(slot)] = found;
-    if (found == 0) {
-        refuse(m, error_no_reference_point);
-    }
+    if (found == 0) refuse(m, error_no_reference_point);
     return found;
 }
 

@@ -135,7 +135,8 @@ struct Machine {
     char* print_buffer = nullptr;
     char* trace_buffer = nullptr;
     // Reference points already found in this run (step, 0 not found, -1 not looked for),
-    // trusted only while the run goes on and program memory is unchanged.
+    // trusted only while the run goes on and program memory is unchanged: every writer of
+    // program memory calls program_memory_changed.
     std::array<int, 32> reference_steps{};
     bool reference_steps_valid = false;
     // The run timer and the dim ready light that a pass of a run shows, drawn only when the
