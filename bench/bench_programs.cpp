@@ -257,9 +257,7 @@ class RunningMachine {
         if (!m.running) throw std::runtime_error(std::string(p.name) + " did not start");
         print_bytes_at_start = file_size(m.print_file);
     }
-    ~RunningMachine() {
-        if (!m.ended) lumo::close_print_files(m);
-    }
+    ~RunningMachine() { lumo::release_machine(m); }
     RunningMachine(const RunningMachine&) = delete;
     RunningMachine& operator=(const RunningMachine&) = delete;
 

@@ -24,6 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "platform/files.hpp"
 
 namespace {
 
@@ -43,16 +46,6 @@ void on_winch(int) {
 
 void on_stop(int sig) {
     stop_signal = sig;
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n, size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 void copy_size(int from, int to) {
@@ -163,7 +156,7 @@ int main(int argc, char** argv) {
                 // Timed before it is passed on: the answer cannot come earlier than that.
                 long long t = now_us();
                 auto size = static_cast<std::size_t>(n);
-                write_all(master, buf, size);
+                lumo::write_all(master, std::string_view(buf, size));
                 std::fprintf(log, "in %lld %zu %s\n", t, size, hex(buf, size).c_str());
                 std::fflush(log);
             } else if (n == 0 || errno != EINTR) {
@@ -175,7 +168,7 @@ int main(int argc, char** argv) {
             ssize_t n = read(master, buf, sizeof buf);
             if (n > 0) {
                 long long t = now_us();
-                write_all(1, buf, static_cast<std::size_t>(n));
+                lumo::write_all(1, std::string_view(buf, static_cast<std::size_t>(n)));
                 std::fprintf(log, "out %lld %zd\n", t, n);
             } else if (n < 0 && errno == EINTR) {
                 continue;

@@ -22,7 +22,7 @@ constexpr int highest_card = 999;
 
 void card_operation(Machine& m) {
     with_saved_screen(m, [&m] {
-        colour_area(m, 2, 2, 61, 75, 7);
+        colour_area(m, panel_cards, panel_busy_attribute);
         draw_card_picture(m);
         bool writing = m.recording;
         std::string title = writing ? "SCRITTURA SCHEDA" : "LETTURA SCHEDA";

@@ -102,6 +102,7 @@ bool read_card(Machine& m, int number) {
     take_card(next, in, m.second_half);
     std::fclose(card);
     m.steps = next.steps;
+    program_memory_changed(m);
     m.highest_step = next.highest_step;
     m.long_program = next.long_program;
     m.reg = next.reg;

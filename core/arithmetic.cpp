@@ -19,11 +19,6 @@ std::string whole_number_text(int n) {
     return (n < 0 ? "" : " ") + std::to_string(n);
 }
 
-void refuse(Machine& m, int code) {
-    set_error_light(m, true);
-    m.error_code = code;
-}
-
 // "%" stands in A for a result too wide for the layout: it is no number, and the text
 // arithmetic would make more such texts of it ("%00.000000"), so it is refused as an operand.
 bool is_overflow_marker(const std::string& value) {
@@ -41,7 +36,7 @@ bool begin_arithmetic(Machine& m, const std::string& key, bool m_alone = false) 
         if (std::string* source = selected_register(m, instruction)) m.reg[reg_m] = *source;
     }
     if (is_overflow_marker(m.reg[reg_m]) || (!m_alone && is_overflow_marker(m.reg[reg_a]))) {
-        refuse(m, 1);
+        refuse(m, error_register_or_length);
         complete_instruction(m);
         return false;
     }
@@ -71,7 +66,7 @@ void add_or_subtract(Machine& m, const std::string& key, bool subtract) {
     m.reg[reg_r] = result;
     print_operand_line(m);
     cut_into(m, result, m.reg[reg_a]);
-    add_operation_time(m.run_timer, subtract ? 2 : 1, result, m.decimal_setting);
+    add_operation_time(m.run_timer, subtract ? time_subtract : time_add, result, m.decimal_setting);
     complete_instruction(m);
 }
 
@@ -93,13 +88,13 @@ void op_multiply(Machine& m, const std::string& key) {
     dec_mul(a_factor, m_factor, product);
     // The machine compares in double precision, signed: a negative product always passes.
     if (std::strtod(product.c_str(), nullptr) > std::strtod(m.capacity.c_str(), nullptr)) {
-        refuse(m, 2);
+        refuse(m, error_above_capacity);
     } else {
         m.reg[reg_m] = m_factor;
         m.reg[reg_r] = product;
         print_operand_line(m);
         cut_into(m, product, m.reg[reg_a]);
-        add_operation_time(m.run_timer, 3, a_before, m.decimal_setting);
+        add_operation_time(m.run_timer, time_multiply, a_before, m.decimal_setting);
         print_result_line(m, product);
     }
     complete_instruction(m);
@@ -108,7 +103,7 @@ void op_multiply(Machine& m, const std::string& key) {
 void op_divide(Machine& m, const std::string& key) {
     if (!begin_arithmetic(m, key)) return;
     if (dec_is_zero(m.reg[reg_m])) {
-        refuse(m, 3);
+        refuse(m, error_zero_or_negative);
         complete_instruction(m);
         return;
     }
@@ -125,7 +120,7 @@ void op_divide(Machine& m, const std::string& key) {
     dec_round(remainder, 22);
     m.reg[reg_r] = remainder;
     std::string divisor_time = without_leading_blanks(m.reg[reg_m]);
-    add_operation_time(m.run_timer, 4, divisor_time, m.decimal_setting);
+    add_operation_time(m.run_timer, time_divide, divisor_time, m.decimal_setting);
     print_result_line(m, quotient);
     complete_instruction(m);
 }
@@ -134,7 +129,7 @@ void op_square_root(Machine& m, const std::string& key) {
     if (!begin_arithmetic(m, key, true)) return;
     std::string zero = "0";
     if (dec_less(m.reg[reg_m], zero)) {
-        refuse(m, 3);
+        refuse(m, error_zero_or_negative);
         complete_instruction(m);
         return;
     }
@@ -148,7 +143,7 @@ void op_square_root(Machine& m, const std::string& key) {
     m.reg[reg_m] = doubled;
     print_result_line(m, root);
     cut_into(m, root, m.reg[reg_a]);
-    add_operation_time(m.run_timer, 5, root, m.decimal_setting);
+    add_operation_time(m.run_timer, time_square_root, root, m.decimal_setting);
     // The remainder of the radicand over the square of the cut root, scaled.
     std::string a1 = m.reg[reg_a], a2 = m.reg[reg_a], square, difference, scale, scaled;
     dec_mul(a1, a2, square);

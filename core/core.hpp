@@ -9,11 +9,12 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/machine.hpp"
+#include "core/step_notation.hpp"
+#include "decimal/decimal.hpp"
 
 namespace lumo {
 
@@ -30,16 +31,23 @@ enum class ShutdownWay { right_button, key_o };
 // False when lumo.inf could not be written (m.settings_errno tells why); everything else is
 // done anyway.
 bool shut_down(Machine& m, ShutdownWay way);
+// The end of a machine however it ends (shut down, or a script or test that stops with it
+// running): its files closed when it was not shut down, and the hooks of the decimal library
+// and the platform into it taken away, so that nothing reaches it once it is gone.
+void release_machine(Machine& m);
 
 // --- main loop and dispatch ---
 void main_loop(Machine& m);
 void main_loop_pass(Machine& m);
 // Handles one key completely, end-of-key pause included (no fault recovery of its own).
 void dispatch_key(Machine& m, const std::string& key);
+// Every key character the key table knows, one character each, in the table's order.
+std::string key_table_characters();
 // dispatch_key under the loop's fault recovery: a fault abandons the key.
 void dispatch_key_recovering(Machine& m, const std::string& key);
-// The recovery itself: runs the action, and on a fault applies the rules of its kind.
-void with_fault_recovery(Machine& m, const std::function<void()>& action);
+// What the recovery does with a fault it caught: notes its kind and reason in m.faults and,
+// for the first kind, stops a run and waits 0.4 s.
+void recover_from_fault(Machine& m, const std::exception& fault);
 
 void total_reset(Machine& m);
 
@@ -47,6 +55,33 @@ void total_reset(Machine& m);
 void enter_number_key(Machine& m, const std::string& key);
 
 // --- instructions ---
+// The error codes a refused instruction leaves in m.error_code, until the key L clears it.
+inline constexpr int error_none = 0;
+inline constexpr int error_register_or_length = 1;  // a register refused, or a text too long
+inline constexpr int error_above_capacity = 2;      // a product above the capacity
+inline constexpr int error_zero_or_negative = 3;    // a division by zero, a negative root
+inline constexpr int error_no_reference_point = 4;  // a jump whose reference point is missing
+// Lights the error light (which stops a run) and sets the error code.
+void refuse(Machine& m, int code);
+
+// The kinds of instruction the timing model tells apart (add_operation_time).
+inline constexpr int time_add = 1;
+inline constexpr int time_subtract = 2;
+inline constexpr int time_multiply = 3;
+inline constexpr int time_divide = 4;
+inline constexpr int time_square_root = 5;
+inline constexpr int time_transfer = 7;     // to A, from M, exchange with A
+inline constexpr int time_print = 8;        // with the printed value
+inline constexpr int time_blank_print = 9;  // "/♦"
+inline constexpr int time_clear = 10;
+inline constexpr int time_jump = 11;  // jumps and reference points
+inline constexpr int time_exchange_rs = 12;
+// The time of an instruction that is timed without a value.
+inline void add_time(Machine& m, int kind) {
+    std::string empty;
+    add_operation_time(m.run_timer, kind, empty, m.decimal_setting);
+}
+
 void op_add(Machine& m, const std::string& key);
 void op_subtract(Machine& m, const std::string& key);
 void op_multiply(Machine& m, const std::string& key);
@@ -80,9 +115,6 @@ bool collect_key(Machine& m, const std::string& key);
 void take_back_step(Machine& m);
 void print_program_listing(Machine& m);
 void print_constant_listing(Machine& m);
-std::string digit_symbol(const std::string& digit);
-// The digit a digit symbol stands for, or "" for any other text.
-std::string symbol_digit(const std::string& symbol);
 
 // --- execution ---
 // The step number of a reference point, or 0 when not found (error light, error code 4).

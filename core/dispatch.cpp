@@ -92,13 +92,7 @@ void clear_or_take_back(Machine& m, const std::string&) {
 
 const std::vector<KeyRow>& key_table() {
     static const std::vector<KeyRow> table = {
-        {{";"},
-         When::always,
-         [](Machine& m, const std::string&) {
-             // Before: a card read may change program memory and then fault.
-             program_memory_changed(m);
-             card_operation(m);
-         }},
+        {{";"}, When::always, [](Machine& m, const std::string&) { card_operation(m); }},
         {{"@"}, When::always, [](Machine& m, const std::string&) { show_memory_screen(m); }},
         {{"\\"}, When::always, [](Machine& m, const std::string&) { show_help(m); }},
         {{"#"}, When::always, [](Machine& m, const std::string&) { edit_card_index(m); }},
@@ -155,6 +149,17 @@ const std::array<const KeyRow*, 256> row_of_byte = [] {
 const KeyRow* find_key(const std::string& key) {
     return key.size() == 1 ? row_of_byte[static_cast<unsigned char>(key[0])] : nullptr;
 }
+
+}  // namespace
+
+std::string key_table_characters() {
+    std::string keys;
+    for (const auto& row : key_table())
+        for (const auto& k : row.keys) keys += k;
+    return keys;
+}
+
+namespace {
 
 bool condition_holds(const Machine& m, When when) {
     switch (when) {

@@ -12,8 +12,6 @@ namespace lumo {
 
 namespace {
 
-constexpr int most_constant_digits = 11;
-
 // Which reference point each jump's prefix goes to: "CV" -> "BV", "R/Z" -> "F/Z".
 struct JumpPrefix {
     const char* jump;
@@ -22,22 +20,12 @@ struct JumpPrefix {
 constexpr JumpPrefix jump_prefixes[] = {{"", "A"},   {"C", "B"},   {"D", "E"},   {"R", "F"},
                                         {"/", "A/"}, {"C/", "B/"}, {"D/", "E/"}, {"R/", "F/"}};
 
-// The character at a position from 1, or "" past the end.
-std::string char_at(const std::string& text, std::size_t position) {
-    return position <= text.size() ? text.substr(position - 1, 1) : "";
-}
-
 bool is_label(char c) {
     return c == 'V' || c == 'W' || c == 'Y' || c == 'Z';
 }
 
 bool begins_with_c_d_r(const std::string& s) {
     return s[0] == 'C' || s[0] == 'D' || s[0] == 'R';
-}
-
-void add_jump_time(Machine& m) {
-    std::string empty;
-    add_operation_time(m.run_timer, 11, empty, m.decimal_setting);
 }
 
 void go_on_with_next_step(Machine& m) {
@@ -125,15 +113,12 @@ int find_reference_point(Machine& m, const std::string& reference) {
         m.reference_steps.fill(-1);
         m.reference_steps_valid = true;
     }
+    // What was found stays true: every change of program memory forgets it
+    // (program_memory_changed).
     int found = cached ? m.reference_steps[static_cast<std::size_t>(slot)] : -1;
-    // A step found before must still hold the reference point.
-    if (found > 0 && step_at(m, found) != reference) found = -1;
     if (found < 0) found = scan_for_reference_point(m, reference);
     if (cached) m.reference_steps[static_cast<std::size_t>(slot)] = found;
-    if (found == 0) {
-        set_error_light(m, true);
-        m.error_code = 4;
-    }
+    if (found == 0) refuse(m, error_no_reference_point);
     return found;
 }
 
@@ -173,7 +158,7 @@ void op_jump(Machine& m, const std::string& key) {
         take_jump(m, instruction);
     }
     complete_instruction(m);
-    add_jump_time(m);
+    add_time(m, time_jump);
 }
 
 void read_program_constant(Machine& m) {
@@ -184,15 +169,13 @@ void read_program_constant(Machine& m) {
         const std::string step = step_at(m, m.step_pointer);  // past step 120: a fault
         if (filled == most_constant_digits) raise_argument_fault("constant of more than 11 digits");
         DigitSlot& slot = m.digit_slots[static_cast<std::size_t>(++filled)];
-        // Letter, middle, symbol; a two-character step has no middle.
-        std::string letter = char_at(step, 1);
-        std::string middle = step.size() == 2 ? "" : char_at(step, 2);
-        std::string symbol = char_at(step, step.size() == 2 ? 2 : 3);
-        std::string digit = symbol_digit(symbol);
-        if (!digit.empty()) slot.digit = digit;  // any other symbol keeps the slot's old digit
-        slot.point = middle == "/";
-        if (letter == "D" || letter == "E") {
-            negative = letter == "E";
+        DigitStep d = split_digit_step(step);
+        int digit = digit_of_symbol(d.symbol);
+        // Any other symbol keeps the slot's old digit.
+        if (digit >= 0) slot.digit = std::string(1, static_cast<char>('0' + digit));
+        slot.point = d.point_follows();
+        if (d.ends_constant()) {
+            negative = d.negative();
             break;
         }
     }

@@ -34,12 +34,21 @@ struct ScriptItem {
     long long number = 0;
 };
 
-class KeyScript {
+// Where a key driver (core/key_driver.hpp) takes its items from, one at a time.
+class ScriptItems {
+  public:
+    virtual ~ScriptItems() = default;
+    // The next item, or nothing at the end; peek looks at it without taking it.
+    virtual std::optional<ScriptItem> next() = 0;
+    virtual const std::optional<ScriptItem>& peek() = 0;
+};
+
+class KeyScript : public ScriptItems {
   public:
     explicit KeyScript(std::string utf8) : text_(std::move(utf8)) {}
-    // The next item, or nothing at the end; throws ScriptError.
-    std::optional<ScriptItem> next();
-    const std::optional<ScriptItem>& peek();
+    // Both throw ScriptError for an item that cannot be read.
+    std::optional<ScriptItem> next() override;
+    const std::optional<ScriptItem>& peek() override;
 
   private:
     std::optional<ScriptItem> parse();
@@ -52,11 +61,5 @@ class KeyScript {
 
 // The machine state as one line of JSON (texts as UTF-8).
 std::string machine_state_json(const Machine& m, int beeps);
-
-// Runs lumokeys in the current folder: the script from `in`, state lines to `out`, messages
-// to `err`. Returns the exit status: 0 done, 1 start-up failed (the program also gives 1 when
-// another calculator holds the folder), 2 unreadable script, 3 a
-// dialog waited for input the script does not give, 4 a state line could not be written.
-int run_key_script(std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace lumo

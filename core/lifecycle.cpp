@@ -18,13 +18,28 @@ namespace {
 const std::string map_file = "lumo.asc";
 const std::string picture_file = "schermi/lumo.bld";
 
+// The machine whose platform the decimal library's hooks reach: they hold it by its address.
+const Machine* hooked_machine = nullptr;
+
 void wire_decimal_hooks(Machine& m) {
     Machine* machine = &m;
+    hooked_machine = machine;
     dec_poll_key = [machine]() -> int {
         std::string key = machine->pf->read_key();
         return key.empty() ? -1 : static_cast<unsigned char>(key[0]);
     };
     dec_tone = [machine](double hz, double seconds) { machine->pf->tone(hz, seconds); };
+}
+
+// Nothing outside the machine may reach it once it has ended: a hook of a machine started
+// since then is left alone.
+void unhook(Machine& m) {
+    if (hooked_machine == &m) {
+        dec_poll_key = nullptr;
+        dec_tone = nullptr;
+        hooked_machine = nullptr;
+    }
+    if (m.pf) m.pf->before_frame = nullptr;
 }
 
 void clear_machine(Machine& m) {
@@ -54,6 +69,7 @@ void start_up(Machine& m, Platform& pf) {
     m.pf = &pf;
     m.ended = false;
     m.run_fields_owed = false;
+    m.faults = {};
     Machine* machine = &m;
     pf.before_frame = [machine] { draw_owed_run_fields(*machine); };
     dec_setup();
@@ -69,7 +85,7 @@ void start_up(Machine& m, Platform& pf) {
     pf.cls();
     m.mouse_presence_settled = false;
     mouse_reset(m);
-    mouse_move_to(m, 11, 26);
+    mouse_move_to(m, mouse_start_row, mouse_start_col);
     load_picture(m, picture_file);
     blank_tape_area(m);
     show_status_line(m);
@@ -95,7 +111,13 @@ bool shut_down(Machine& m, ShutdownWay way) {
     m.pf->cls();
     close_print_files(m);
     m.ended = true;
+    unhook(m);
     return saved;
+}
+
+void release_machine(Machine& m) {
+    if (!m.ended) close_print_files(m);
+    unhook(m);
 }
 
 }  // namespace lumo

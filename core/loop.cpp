@@ -32,12 +32,8 @@ template <typename Action>
 void recovering(Machine& m, const Action& action) {
     try {
         action();
-    } catch (const std::out_of_range&) {
-        // A bad argument or index: the run stops and the machine takes a breath.
-        m.running = false;
-        pause(m, first_kind_pause);
-    } catch (const std::exception&) {
-        // Any other failure: the key is abandoned, the run flag left as it was.
+    } catch (const std::exception& fault) {
+        recover_from_fault(m, fault);
     }
 }
 
@@ -115,8 +111,17 @@ void run_stopped(Machine& m) {
 
 }  // namespace
 
-void with_fault_recovery(Machine& m, const std::function<void()>& action) {
-    recovering(m, action);
+void recover_from_fault(Machine& m, const std::exception& fault) {
+    FaultKind kind = fault_kind_of(fault);
+    FaultRecord& record = m.faults;
+    ++record.count;
+    if (record.first.size() < FaultRecord::kept) record.first.push_back({kind, fault.what()});
+    // A bad argument or index: the run stops and the machine takes a breath. Any other
+    // failure abandons the key and leaves the run flag as it was.
+    if (stops_the_run(kind)) {
+        m.running = false;
+        pause(m, first_kind_pause);
+    }
 }
 
 void dispatch_key_recovering(Machine& m, const std::string& key) {

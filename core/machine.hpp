@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault.hpp"
+
 namespace lumo {
 
 class Platform;
@@ -64,6 +66,18 @@ struct TraceState {
     std::array<std::array<char, opening_length>, step_count + 1> openings{};
     std::array<bool, step_count + 1> opening_built{};
     bool openings_current = false;
+};
+
+// The faults the main loop's recovery caught since start-up: how many, and the first of them
+// with their kinds and reasons. A bug is abandoned like a modelled fault; this tells them apart.
+struct CaughtFault {
+    FaultKind kind = FaultKind::exception;
+    std::string reason;
+};
+struct FaultRecord {
+    static constexpr std::size_t kept = 16;
+    long long count = 0;
+    std::vector<CaughtFault> first;  // at most `kept`
 };
 
 struct Machine {
@@ -121,13 +135,15 @@ struct Machine {
     char* print_buffer = nullptr;
     char* trace_buffer = nullptr;
     // Reference points already found in this run (step, 0 not found, -1 not looked for),
-    // trusted only while the run goes on and program memory is unchanged.
+    // trusted only while the run goes on and program memory is unchanged: every writer of
+    // program memory calls program_memory_changed.
     std::array<int, 32> reference_steps{};
     bool reference_steps_valid = false;
     // The run timer and the dim ready light that a pass of a run shows, drawn only when the
     // screen is looked at: whether they are still to be drawn, and the timer's value then.
     bool run_fields_owed = false;
     double owed_timer = 0;
+    FaultRecord faults;
 };
 
 // Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.

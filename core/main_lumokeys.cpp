@@ -4,7 +4,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "core/key_script.hpp"
+#include "core/key_driver.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/machine_folder.hpp"
 

@@ -17,10 +17,11 @@
 namespace lumo {
 
 struct PcKey {
-    char character;     // the character typed, when scan is 0
-    int scan;           // the scan code of a two-byte key, or 0
-    char machine;       // the key character of the machine (code page 437)
-    const char* label;  // the PC key as the README and the help page name it
+    char character;  // the character typed, when scan is 0
+    int scan;        // the scan code of a two-byte key, or 0
+    char machine;    // the key character of the machine (code page 437)
+    const char*
+        label;  // the PC key as the documents name it (tests/core/test_pc_key_documents.cpp)
 };
 
 std::span<const PcKey> pc_key_table();

@@ -32,8 +32,7 @@ void op_clear(Machine& m, const std::string& key) {
     std::string old_value;
     bool cleared = false;
     if (instruction.size() == 1 || instruction[0] == '/') {
-        set_error_light(m, true);
-        m.error_code = 1;
+        refuse(m, error_register_or_length);
     } else if (std::string* target = register_to_clear(m, instruction)) {
         old_value = *target;
         *target = "0";
@@ -42,8 +41,7 @@ void op_clear(Machine& m, const std::string& key) {
     if (!m.running)
         print_tape_line(
             m, with_instruction(number_field(m, cleared ? &old_value : nullptr), instruction));
-    std::string empty;
-    add_operation_time(m.run_timer, 10, empty, m.decimal_setting);
+    add_time(m, time_clear);
     complete_instruction(m);
 }
 
@@ -59,7 +57,7 @@ void op_print(Machine& m, const std::string& key) {
     std::string printed = value ? *value : "";
     if (instruction == "/\x04") {
         print_tape_line(m, std::string(26, ' ') + instruction);
-        add_operation_time(m.run_timer, 9, printed, m.decimal_setting);
+        add_operation_time(m.run_timer, time_blank_print, printed, m.decimal_setting);
     } else {
         if (instruction[0] == 'R') {
             std::string shown = m.reg[reg_r];
@@ -68,13 +66,13 @@ void op_print(Machine& m, const std::string& key) {
         } else {
             print_tape_line(m, with_instruction(number_field(m, value), instruction));
         }
-        add_operation_time(m.run_timer, 8, printed, m.decimal_setting);
+        add_operation_time(m.run_timer, time_print, printed, m.decimal_setting);
     }
     complete_instruction(m);
 }
 
 void op_clear_key(Machine& m) {
-    m.error_code = 0;
+    m.error_code = error_none;
     m.entry_digits.clear();
     m.reg[reg_m] = "0";
     complete_instruction(m);

@@ -11,26 +11,11 @@ namespace lumo {
 
 namespace {
 
-// Digit symbols: the operation characters that stand for 0 to 9 in a program constant.
-constexpr const char* digit_symbols[10] = {"S", "\x19", "\x18", "\x17", "+",
-                                           "-", "x",    "\xF6", "\x04", "*"};
-
 std::string numbered_line(int step, const std::string& text) {
     return with_instruction(zero_pad(step, 3), text);
 }
 
 }  // namespace
-
-std::string digit_symbol(const std::string& digit) {
-    if (digit.size() != 1 || digit[0] < '0' || digit[0] > '9') return "";
-    return digit_symbols[digit[0] - '0'];
-}
-
-std::string symbol_digit(const std::string& symbol) {
-    for (int d = 0; d < 10; ++d)
-        if (symbol == digit_symbols[d]) return std::string(1, static_cast<char>('0' + d));
-    return "";
-}
 
 void record_step(Machine& m) {
     m.step_pointer += 1;
@@ -85,7 +70,7 @@ void print_constant_listing(Machine& m) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '.') continue;
-        std::string line = i == 0 ? (positive ? "D" : "E") : (positive ? "R" : "F");
+        std::string line(1, digit_step_letter(i == 0, positive));
         bool last = i + 1 == text.size();
         if ((!last && text[i + 1] == '.') || (last && !has_point)) line += "/";
         line += digit_symbol(std::string(1, text[i]));

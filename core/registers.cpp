@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/core.hpp"
+#include "screen/screen.hpp"
 
 namespace lumo {
 
@@ -34,8 +35,7 @@ std::string* selected_register(Machine& m, const std::string& instruction) {
     if (instruction.empty()) return nullptr;
     const LetterRegisters* l = row_of_letter[static_cast<unsigned char>(instruction[0])];
     if (!l) return nullptr;
-    bool split = instruction.size() > 1 && instruction[1] == '/';
-    RegisterIndex r = split ? l->split : l->whole;
+    RegisterIndex r = has_split_flag(instruction) ? l->split : l->whole;
     if (l->can_be_occupied && !is_register_free(m, r)) return nullptr;
     return &m.reg[r];
 }
@@ -93,6 +93,11 @@ std::string cut_to_setting(Machine& m, const std::string& value) {
     std::string out;
     cut_into(m, value, out);
     return out;
+}
+
+void refuse(Machine& m, int code) {
+    set_error_light(m, true);
+    m.error_code = code;
 }
 
 void complete_instruction(Machine& m) {

@@ -8,6 +8,7 @@
 #include "platform/cp437.hpp"
 #include "platform/double_text.hpp"
 #include "platform/platform.hpp"
+#include "screen/screen_positions.hpp"
 
 namespace lumo {
 
@@ -101,11 +102,14 @@ std::string machine_state_json(const Machine& m, int beeps) {
     o.text("instruction_buffer", m.instruction_buffer);
     o.number("error_code", m.error_code);
     const Platform& pf = *m.pf;
-    o.boolean("error_light", pf.attr_at(14, 67) == error_light_bright);
+    o.boolean("error_light",
+              pf.attr_at(error_light_cells.row, error_light_cells.col) == error_light_bright);
     o.field("timer", json_number(m.run_timer));
     o.number("listing_pointer", m.listing_pointer);
     std::string tape, screen, attributes;
-    for (int row = 1; row <= 14; ++row) tape += (row > 1 ? "," : "") + screen_row(pf, row, 7, 34);
+    for (int row = tape_top_row; row <= tape_bottom_row; ++row)
+        tape +=
+            (row > tape_top_row ? "," : "") + screen_row(pf, row, tape_left_col, tape_right_col);
     for (int row = 1; row <= screen_rows; ++row) {
         screen += (row > 1 ? "," : "") + screen_row(pf, row, 1, screen_cols);
         attributes += (row > 1 ? "," : "") + attribute_row(pf, row);
@@ -114,6 +118,12 @@ std::string machine_state_json(const Machine& m, int beeps) {
     o.field("screen", json_array(screen));
     o.field("attributes", json_array(attributes));
     o.number("beeps", beeps);
+    o.number("faults", m.faults.count);
+    std::string reasons;
+    for (const CaughtFault& f : m.faults.first)
+        reasons += (reasons.empty() ? "" : ",") +
+                   json_text(std::string(fault_kind_name(f.kind)) + ": " + f.reason);
+    o.field("fault_reasons", json_array(reasons));
     return o.done();
 }
 

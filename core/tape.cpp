@@ -1,4 +1,4 @@
-// The paper tape: lines on the screen strip (rows 1-14, columns 7-34) and in lumo.prn, and
+// The paper tape: lines on the screen strip (screen/screen_positions.hpp) and in lumo.prn, and
 // the fixed number layout that both the tape and the results in A use.
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,6 @@ namespace lumo {
 
 namespace {
 
-constexpr int tape_top = 1, tape_bottom = 14, tape_left = 7;
 constexpr std::uint8_t paper = 7;
 
 // Split registers print as a lower-case letter where the slash was: "B/+" shows as " b+".
@@ -30,10 +29,10 @@ void split_notation(char* line, std::size_t length) {
 // the ink. The strip's rows are contiguous in screen memory, so a row moves in one copy.
 void scroll_tape(Platform& pf, std::uint8_t attr) {
     constexpr std::size_t row_bytes = 2 * tape_width;
-    for (int row = tape_top; row < tape_bottom; ++row)
-        std::memmove(&pf.video[Platform::offset(row, tape_left)],
-                     &pf.video[Platform::offset(row + 1, tape_left)], row_bytes);
-    std::uint8_t* bottom = &pf.video[Platform::offset(tape_bottom, tape_left)];
+    for (int row = tape_top_row; row < tape_bottom_row; ++row)
+        std::memmove(&pf.video[Platform::offset(row, tape_left_col)],
+                     &pf.video[Platform::offset(row + 1, tape_left_col)], row_bytes);
+    std::uint8_t* bottom = &pf.video[Platform::offset(tape_bottom_row, tape_left_col)];
     for (std::size_t i = 0; i < row_bytes; i += 2) bottom[i] = ' ', bottom[i + 1] = attr;
 }
 
@@ -65,7 +64,7 @@ void put_on_tape(Machine& m, const std::string& line, bool continue_line, int in
     Platform& pf = *m.pf;
     pf.color(ink, paper);
     if (!continue_line) scroll_tape(pf, pf.current_attr());
-    print_at(pf, tape_bottom, tape_left, std::string_view(shown, width));
+    print_at(pf, tape_bottom_row, tape_left_col, std::string_view(shown, width));
     if (ink != ink_red && m.print_file) {
         // Written through at every line, also during a run, so that a killed program loses
         // nothing printed.

@@ -10,20 +10,6 @@ namespace {
 
 constexpr std::size_t half_register_length = 13;
 
-void add_time(Machine& m, int kind) {
-    std::string empty;
-    add_operation_time(m.run_timer, kind, empty, m.decimal_setting);
-}
-
-void refuse(Machine& m, int code) {
-    set_error_light(m, true);
-    m.error_code = code;
-}
-
-bool split_flag(const std::string& instruction) {
-    return instruction.size() > 1 && instruction[1] == '/';
-}
-
 struct StorePair {
     char letter;
     RegisterIndex whole, split;
@@ -36,7 +22,7 @@ constexpr StorePair store_pairs[] = {{'B', reg_b, reg_b_split},
 
 // "B↑" to "F/↑": true when the store form was recognised (refused or not).
 bool store_from_m(Machine& m, const std::string& instruction) {
-    bool split = split_flag(instruction);
+    bool split = has_split_flag(instruction);
     if (instruction.size() != (split ? 3u : 2u)) return false;
     for (const auto& p : store_pairs) {
         if (p.letter != instruction[0]) continue;
@@ -46,7 +32,7 @@ bool store_from_m(Machine& m, const std::string& instruction) {
             split ? other.size() > half_register_length || value.size() > half_register_length
                   : !dec_is_zero(other) && value.size() > half_register_length;
         if (too_long) {
-            refuse(m, 1);
+            refuse(m, error_register_or_length);
         } else if (std::string* target = selected_register(m, instruction)) {
             *target = value;
         }
@@ -75,7 +61,7 @@ void op_to_a(Machine& m, const std::string& key) {
             m.tape_line = std::string(tape_width - right.size(), ' ') + right;
         }
     }
-    add_time(m, 7);
+    add_time(m, time_transfer);
     if (!m.running) put_on_tape(m, m.tape_line, false, ink_black);
     complete_instruction(m);
 }
@@ -90,13 +76,13 @@ void op_from_m(Machine& m, const std::string& key) {
     } else if (instruction == "\x18" || instruction == "R\x18") {
         // stores nothing
     } else if (store_from_m(m, instruction)) {
-        if (!m.running && m.error_code == 0)
+        if (!m.running && m.error_code == error_none)
             print_tape_line(m, with_instruction(number_layout(m, m.reg[reg_m]), instruction));
     } else {
         m.pf->beep();
-        refuse(m, 1);
+        refuse(m, error_register_or_length);
     }
-    add_time(m, 7);
+    add_time(m, time_transfer);
     complete_instruction(m);
 }
 
@@ -107,9 +93,9 @@ void op_exchange(Machine& m, const std::string& key) {
     std::string& a = m.reg[reg_a];
     dec_normalize(a);
     dec_format(a);
-    if (split_flag(instruction) && a.size() > half_register_length) {
-        refuse(m, 1);
-        add_time(m, 7);
+    if (has_split_flag(instruction) && a.size() > half_register_length) {
+        refuse(m, error_register_or_length);
+        add_time(m, time_transfer);
         complete_instruction(m);
         return;
     }
@@ -126,7 +112,7 @@ void op_exchange(Machine& m, const std::string& key) {
     } else if (letter >= 'B' && letter <= 'F') {
         if (std::string* other = selected_register(m, instruction)) std::swap(a, *other);
     } else {
-        refuse(m, 1);
+        refuse(m, error_register_or_length);
     }
     if (!m.running) {
         print_tape_line(m, std::string(24, ' ') + instruction);
@@ -136,7 +122,7 @@ void op_exchange(Machine& m, const std::string& key) {
             print_tape_line(m, shown + "    ");
         }
     }
-    add_time(m, 7);
+    add_time(m, time_transfer);
     complete_instruction(m);
 }
 
@@ -149,7 +135,7 @@ void op_exchange_rs(Machine& m) {
     if (m.highest_step <= 96) {
         std::swap(m.reg[reg_r], m.reg[reg_d]);
         std::swap(m.r_split, m.reg[reg_d_split]);
-        add_time(m, 12);
+        add_time(m, time_exchange_rs);
     }
     if (!m.running) {
         print_tape_line(m, std::string(24, ' ') + "RS");

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace lumo {
 
@@ -32,7 +33,7 @@ bool empty_file(const std::string& path);
 
 // Writes every byte to fd, going on after interrupted or short writes; false (errno set) on
 // a failed write.
-bool write_all(int fd, const std::string& bytes);
+bool write_all(int fd, std::string_view bytes);
 
 // Replaces a file with the bytes through a temporary file in the same folder, renamed over it
 // only once complete and on disk; false (errno set, the old file untouched) when that fails.

@@ -54,7 +54,7 @@ class Platform {
     bool cursor_visible = false;
     int cursor_start = 6, cursor_end = 7;  // scan lines of the cursor shape
 
-    static int offset(int row, int col) { return (row - 1) * 160 + (col - 1) * 2; }
+    static int offset(int row, int col) { return ((row - 1) * screen_cols + col - 1) * 2; }
     std::uint8_t char_at(int row, int col) const { return video[offset(row, col)]; }
     std::uint8_t attr_at(int row, int col) const { return video[offset(row, col) + 1]; }
     void put_cell(int row, int col, std::uint8_t ch, std::uint8_t attr);

@@ -25,6 +25,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/editor_copies.hpp"
+#include "platform/files.hpp"
 #include "platform/terminal_colours.hpp"
 #include "platform/terminal_editor.hpp"
 #include "platform/terminal_frame.hpp"
@@ -61,16 +62,6 @@ TerminalPlatform* live = nullptr;
 
 void close_live_at_exit() {
     if (live) live->close();
-}
-
-void write_all(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
 }
 
 std::string capability(const char* name) {

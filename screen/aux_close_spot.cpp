@@ -2,15 +2,9 @@
 #include "screen/aux_close_spot.hpp"
 
 #include "platform/platform.hpp"
+#include "screen/screen_positions.hpp"
 
 namespace lumo {
-
-namespace {
-
-constexpr int close_row = 1;
-constexpr int close_col = 79;
-
-}  // namespace
 
 bool close_asked(Machine& m, MouseStatus& mouse) {
     if (m.pf->key_waiting()) {
@@ -18,7 +12,7 @@ bool close_asked(Machine& m, MouseStatus& mouse) {
         return true;
     }
     mouse = mouse_status(m);
-    return mouse.left && mouse.row == close_row && mouse.col == close_col;
+    return mouse.left && mouse.row == close_spot_row && mouse.col == close_spot_col;
 }
 
 }  // namespace lumo

@@ -31,10 +31,10 @@ void delete_or_empty(const char* name) {
     empty_file(name);
 }
 
-void run_editor(Machine& m, int row, const std::string& command_line) {
+void run_editor(Machine& m, const CellRun& entry, const std::string& command_line) {
     int status = 0;
     with_saved_screen(m, [&] {
-        colour_area(m, row, row, 61, 74, 7);
+        colour_area(m, entry, panel_busy_attribute);
         m.pf->present(true);
         status = m.pf->run_command(command_line);
     });
@@ -44,13 +44,13 @@ void run_editor(Machine& m, int row, const std::string& command_line) {
 }  // namespace
 
 void edit_card_index(Machine& m) {
-    run_editor(m, 5, "EDIT schede\\index");
+    run_editor(m, panel_card_index, "EDIT schede\\index");
 }
 
 void view_print_files(Machine& m) {
     close_print_files(m);
     try {
-        run_editor(m, 6, "EDIT lumo.prn lumodbg.prn");
+        run_editor(m, panel_print_files, "EDIT lumo.prn lumodbg.prn");
     } catch (...) {
         reopen_print_files(m);
         throw;
@@ -60,7 +60,7 @@ void view_print_files(Machine& m) {
 
 void clear_print_files(Machine& m) {
     close_print_files(m);
-    colour_area(m, 7, 7, 61, 74, 7);
+    colour_area(m, panel_clear_print_files, panel_busy_attribute);
     m.pf->present(true);
     delete_or_empty(print_file_name);
     delete_or_empty(trace_file_name);
@@ -69,7 +69,7 @@ void clear_print_files(Machine& m) {
     mouse_show(m);
     m.pf->beep();
     reopen_print_files(m);
-    colour_area(m, 7, 7, 61, 74, 113);
+    colour_area(m, panel_clear_print_files, panel_clear_attribute);
     m.pf->present(true);
 }
 

@@ -31,8 +31,10 @@ HelpEvent watch_once(Machine& m) {
     MouseStatus s;
     if (close_asked(m, s)) return HelpEvent::close;
     if (!s.left) return HelpEvent::none;
-    if (s.row == 2 && s.col == 80 && m.pf->char_at(2, 80) == up_arrow) return HelpEvent::previous;
-    if (s.row == 25 && s.col == 80 && m.pf->char_at(25, 80) == down_arrow) return HelpEvent::next;
+    if (s.col != page_arrow_col) return HelpEvent::none;
+    if (s.row == previous_page_row && m.pf->char_at(s.row, s.col) == up_arrow)
+        return HelpEvent::previous;
+    if (s.row == next_page_row && m.pf->char_at(s.row, s.col) == down_arrow) return HelpEvent::next;
     return HelpEvent::none;
 }
 
@@ -48,7 +50,7 @@ HelpEvent wait_for_event(Machine& m) {
 
 void show_help(Machine& m) {
     with_saved_screen(m, [&m] {
-        colour_area(m, 4, 4, 61, 75, 7);
+        colour_area(m, panel_help, panel_busy_attribute);
         m.pf->present(true);  // the entry shows while the picture loads
         for (int page = first_page;;) {
             load_aux_picture(m, page_file(page));

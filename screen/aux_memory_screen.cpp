@@ -56,7 +56,7 @@ void wait_for_close(Machine& m) {
 
 void show_memory_screen(Machine& m) {
     with_saved_screen(m, [&m] {
-        colour_area(m, 3, 3, 61, 75, 7);
+        colour_area(m, panel_memory, panel_busy_attribute);
         m.pf->present(true);  // the entry shows while the picture loads
         load_aux_picture(m, "schermi/lumomem.bld");
         show_registers(m);

@@ -20,11 +20,14 @@ void write_at(Platform& pf, int row, int col, const std::string& text) {
     pf.locate(row, col);
     pf.print(text);
 }
+void write_at(Platform& pf, const CellRun& cells, const std::string& text) {
+    write_at(pf, cells.row, cells.col, text);
+}
 
 // Cut after `n` characters or padded with blanks, the text itself untrimmed.
-std::string in_cells(const std::string& text, std::size_t n) {
-    std::string t = text.substr(0, n);
-    return t + std::string(n - t.size(), ' ');
+std::string in_cells(const std::string& text, int n) {
+    std::string t = text.substr(0, static_cast<std::size_t>(n));
+    return t + std::string(static_cast<std::size_t>(n) - t.size(), ' ');
 }
 
 }  // namespace
@@ -43,10 +46,11 @@ void colour_area(Machine& m, int top, int bottom, int left, int right, int attri
 void show_status_line(Machine& m) {
     Platform& pf = *m.pf;
     pf.color(15, 0);
-    write_at(pf, 20, 59, right_align(std::to_string(m.decimal_setting), 2));
-    write_at(pf, 14, 39, in_cells(m.record_switch, 3));
-    write_at(pf, 14, 45, in_cells(m.program_switch, 3));
-    write_at(pf, 14, 52, in_cells(m.keyboard_lock, 4));
+    write_at(pf, decimal_setting_cells,
+             right_align(std::to_string(m.decimal_setting), decimal_setting_cells.cells));
+    write_at(pf, record_switch_cells, in_cells(m.record_switch, record_switch_cells.cells));
+    write_at(pf, program_switch_cells, in_cells(m.program_switch, program_switch_cells.cells));
+    write_at(pf, keyboard_lock_cells, in_cells(m.keyboard_lock, keyboard_lock_cells.cells));
     m.layout_pattern = std::string(24, '#');
     int d = m.decimal_setting;
     if (d > 0 && d < 24) m.layout_pattern[static_cast<std::size_t>(23 - d)] = '.';
@@ -57,13 +61,14 @@ namespace {
 
 void draw_ready_light(Platform& pf, bool bright) {
     pf.color(bright ? 10 : 2, 0);
-    write_at(pf, 14, 59, std::string(8, full_block));
+    write_at(pf, ready_light_cells, std::string(ready_light_cells.cells, full_block));
     pf.color(7, 0);
 }
 
-// "Timer " at column 60, then the number: its 14 cells and the last cell of the row.
+// "Timer ", then the number: its 14 cells and the last cell of the row.
 constexpr std::size_t timer_label = 6;
-constexpr std::size_t timer_room = 15;
+constexpr std::size_t timer_room = timer_cells.cells - timer_label;
+static_assert(timer_cells.last_col() == screen_cols);
 
 // A timer too wide for its field, fitted into the room left on the row without ever showing
 // a wrong magnitude: "%" and the whole seconds with as many decimals as still fit (rounded
@@ -92,7 +97,7 @@ void draw_run_timer(Platform& pf, double value) {
     std::memcpy(text, "Timer ", timer_label);
     std::size_t length = print_using_into(text + timer_label, timer_room, value, 10, 3);
     if (length > timer_room) length = wide_timer_text(text + timer_label, value);
-    print_at(pf, 25, 60, std::string_view(text, timer_label + length));
+    print_at(pf, timer_cells.row, timer_cells.col, std::string_view(text, timer_label + length));
     pf.color(7, 0);
 }
 
@@ -103,8 +108,8 @@ void draw_run_timer(Platform& pf, double value) {
 void show_mouse_missing(Machine& m) {
     Platform& pf = *m.pf;
     pf.color(4, 7);
-    write_at(pf, 10, 60, "mouse non disponibile");
-    write_at(pf, 11, 60, " tastiera, F1 = aiuto");
+    write_at(pf, mouse_notice_row, mouse_notice_col, "mouse non disponibile");
+    write_at(pf, mouse_notice_row + 1, mouse_notice_col, " tastiera, F1 = aiuto");
     pf.color(7, 0);
 }
 
@@ -129,7 +134,7 @@ void draw_owed_run_fields(Machine& m) {
 void set_error_light(Machine& m, bool bright) {
     if (bright) m.running = false;
     m.pf->color(bright ? 12 : 4, 0);
-    write_at(*m.pf, 14, 67, std::string(4, full_block));
+    write_at(*m.pf, error_light_cells, std::string(error_light_cells.cells, full_block));
     m.pf->color(7, 0);
 }
 
@@ -140,7 +145,8 @@ void show_run_timer(Machine& m) {
 
 void blank_tape_area(Machine& m) {
     m.pf->color(0, 7);
-    for (int r = 1; r <= 14; ++r) write_at(*m.pf, r, 7, std::string(tape_width, ' '));
+    for (int r = tape_top_row; r <= tape_bottom_row; ++r)
+        write_at(*m.pf, r, tape_left_col, std::string(tape_width, ' '));
     m.pf->color(7, 0);
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/machine.hpp"
 #include "platform/platform.hpp"
+#include "screen/screen_positions.hpp"
 
 namespace lumo {
 
@@ -22,6 +23,9 @@ void restore_screen(Machine& m);  // lumo.$$$ back on the screen and deleted, mo
 
 // --- fields and drawings ---
 void colour_area(Machine& m, int top, int bottom, int left, int right, int attribute);
+inline void colour_area(Machine& m, const CellRun& cells, int attribute) {
+    colour_area(m, cells.row, cells.row, cells.col, cells.last_col(), attribute);
+}
 void show_status_line(Machine& m);
 void set_ready_light(Machine& m, bool bright);
 void set_error_light(Machine& m, bool bright);  // bright also stops a running program
@@ -37,11 +41,11 @@ inline void owe_run_fields(Machine& m) {
     m.run_fields_owed = true;
     m.owed_timer = m.run_timer;
     m.pf->color(7, 0);
-    m.pf->locate(14, 67);  // after the light's eight cells from column 59
+    m.pf->locate(ready_light_cells.row, ready_light_cells.last_col() + 1);
 }
 void draw_owed_run_fields(Machine& m);
 void blank_tape_area(Machine& m);
-// Rows 10 and 11 from column 60, red on light grey: that the mouse is not available and the
+// Two rows from the notice's cell, red on light grey: that the mouse is not available and the
 // keyboard works the machine.
 void show_mouse_missing(Machine& m);
 void draw_card_picture(Machine& m);

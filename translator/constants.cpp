@@ -7,38 +7,7 @@
 
 namespace lumo {
 
-namespace {
-
-const std::string constant_start = "A/\x18";
-
-struct DigitStep {
-    char letter = 0;
-    char middle = 0;
-    char symbol = 0;
-};
-
-// A line of exactly two characters has no middle; characters after the third are ignored.
-DigitStep split_digit_step(const std::string& line) {
-    DigitStep step;
-    if (!line.empty()) step.letter = line[0];
-    if (line.size() == 2) {
-        step.symbol = line[1];
-    } else if (line.size() >= 3) {
-        step.middle = line[1];
-        step.symbol = line[2];
-    }
-    return step;
-}
-
-}  // namespace
-
-std::string digit_of_symbol(char symbol) {
-    static const std::string symbols = "S\x19\x18\x17+-x\xF6\x04*";
-    if (symbol == 0) return "";
-    std::size_t at = symbols.find(symbol);
-    if (at == std::string::npos) return "";
-    return std::string(1, static_cast<char>('0' + at));
-}
+namespace {}  // namespace
 
 double read_number_text(const std::string& text) {
     std::string kept;
@@ -85,11 +54,11 @@ bool convert_constants(std::vector<std::string>& listing, DigitSlots& slots) {
             ++k;
             if (i >= n || k > digit_slot_count) return false;
             step = split_digit_step(listing[i]);
-            std::string digit = digit_of_symbol(step.symbol);
-            if (digit.empty()) return false;
-            slots.digit[k - 1] = digit;
-            slots.point[k - 1] = step.middle == '/';
-        } while (step.letter != 'D' && step.letter != 'E');
+            int digit = digit_of_symbol(step.symbol);
+            if (digit < 0) return false;
+            slots.digit[k - 1] = std::string(1, static_cast<char>('0' + digit));
+            slots.point[k - 1] = step.point_follows();
+        } while (!step.ends_constant());
 
         std::string number;
         for (int slot = k; slot >= 1; --slot) {
@@ -97,7 +66,7 @@ bool convert_constants(std::vector<std::string>& listing, DigitSlots& slots) {
             if (slots.point[slot - 1]) number += '.';
         }
         double value = read_number_text(number);
-        if (step.letter == 'E') value = -value;
+        if (step.negative()) value = -value;
         for (std::size_t line = start; line < i; ++line) listing[line] = ":";
         listing[i] = ":M# =" + basic_value_text(value);
         ++i;

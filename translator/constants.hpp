@@ -1,8 +1,4 @@
-// Program constants in a listing: "A/" + up-arrow followed by digit steps, least significant
-// digit first, ended by a step whose letter is "D" (positive) or "E" (negative).
-//
-//   A/↑   R+   R/↓   D↑        digits 4, 1 (point after it), 2   ->   21.4
-//
+// Program constants in a listing, read as the calculator reads them (core/step_notation.hpp).
 // convert_constants rewrites them in place: every line of a constant becomes ":" except the
 // last, which becomes ":M# =" and the value as the BASIC dialect writes a double.
 #pragma once
@@ -11,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/step_notation.hpp"
+
 namespace lumo {
 
-inline constexpr int digit_slot_count = 11;
+inline constexpr int digit_slot_count = most_constant_digits;
 
 // Kept between constants (and between translations): a digit step whose symbol is no digit
 // symbol would leave its slot as an earlier constant left it.
@@ -21,10 +19,6 @@ struct DigitSlots {
     std::array<std::string, digit_slot_count> digit{};
     std::array<bool, digit_slot_count> point{};
 };
-
-// The digit ("0" to "9") of a digit symbol (S, down, up, up-down, +, -, x, divide, diamond,
-// *), or "" for any other character.
-std::string digit_of_symbol(char symbol);
 
 // The number text read as a double: digits and the first point; a second point ends it.
 double read_number_text(const std::string& text);

@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.hpp"
 #include "platform/machine_folder.hpp"
+#include "platform/terminal.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 #include "translator/text_files.hpp"
-
-#ifdef LUMOBAS_TERMINAL
-#include "platform/cp437.hpp"
-#include "platform/terminal.hpp"
 
 namespace {
 
@@ -65,7 +63,6 @@ bool run_on_terminal(lumo::LumobasTrouble& trouble, const std::string& folder) {
 }
 
 }  // namespace
-#endif
 
 // Said after the screen has gone, since a failure itself only beeps and clears it, and a
 // missing file shows no more than "File non trovato !".
@@ -107,12 +104,10 @@ int main() {
     lumo::LumobasTrouble trouble;
     bool plain_lines = false;
     try {
-#ifdef LUMOBAS_TERMINAL
         if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(trouble, *folder)) {
             tell(trouble);
             return 0;
         }
-#endif
         plain_lines = true;
         lumo::PlainSink screen(std::cin, std::cout);
         lumo::run_lumobas(screen, &trouble, *folder);

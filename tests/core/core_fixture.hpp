@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,24 @@ inline std::string tape(const std::string& utf8) {
     return t;
 }
 
+// A caught fault as the state dump writes it: "argument: backspace on an empty entry".
+inline std::string fault_text(const CaughtFault& f) {
+    return std::string(fault_kind_name(f.kind)) + ": " + f.reason;
+}
+
+// Fails the test for every fault the recovery caught (of the first ones the machine keeps)
+// that is not one of `expected`, each a part of the fault's text: a bug abandoned by the
+// recovery looks to the machine like a modelled fault, and only this tells the test.
+inline void check_faults(const Machine& m, const std::vector<std::string>& expected) {
+    for (const CaughtFault& f : m.faults.first) {
+        std::string text = fault_text(f);
+        bool foreseen = std::any_of(expected.begin(), expected.end(), [&](const std::string& e) {
+            return text.find(e) != std::string::npos;
+        });
+        EXPECT_TRUE(foreseen) << "a fault the test did not expect: " << text;
+    }
+}
+
 class CoreTest : public ::testing::Test {
   protected:
     HeadlessPlatform pf;
@@ -61,9 +80,13 @@ class CoreTest : public ::testing::Test {
         start_up(m, pf);
     }
     void TearDown() override {
-        if (!m.ended) close_print_files(m);
+        check_faults(m, expected_faults);
+        release_machine(m);
         work.leave();
     }
+    // The faults this test makes happen on purpose (see check_faults).
+    std::vector<std::string> expected_faults;
+    void expect_fault(const std::string& text) { expected_faults.push_back(text); }
     // Files to lay down before start-up (lumo.inf, say).
     virtual void prepare() {}
 

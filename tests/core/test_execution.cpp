@@ -110,6 +110,7 @@ TEST_F(Execution, StopRightAfterStartUpFaultsBeforeExecuting) {
     m.reg[reg_b] = "5";
     double clock_before = pf.clock;
     press("S");
+    expect_fault("argument: character position 0");
     EXPECT_EQ(tape_row(14), tape("0   S"));
     EXPECT_FALSE(m.running);
     EXPECT_EQ(reg(reg_a), "0");
@@ -203,6 +204,7 @@ TEST_F(Execution, ConstantOfTwelveDigitsIsAFault) {
     steps.push_back("D↑");
     program(steps);
     press("V");
+    expect_fault("argument: constant of more than 11 digits");
     EXPECT_FALSE(m.running);
     EXPECT_FALSE(error_light());
     EXPECT_EQ(m.step_pointer, 14);  // the twelfth digit step
@@ -215,6 +217,7 @@ TEST_F(Execution, ConstantWithoutItsEndingStepFaultsPastStep120) {
     while (steps.size() < 120) steps.push_back("R+");
     program(steps);
     press("V");
+    expect_fault("argument: step 121 outside 1-120");
     EXPECT_FALSE(m.running);
     EXPECT_EQ(m.step_pointer, 121);
 }
@@ -222,6 +225,7 @@ TEST_F(Execution, ConstantWithoutItsEndingStepFaultsPastStep120) {
 TEST_F(Execution, RunningOffTheEndOfMemoryStops) {
     program({"AV"});
     press("V");
+    expect_fault("argument: step 121 outside 1-120");
     EXPECT_FALSE(m.running);
     EXPECT_FALSE(error_light());
     EXPECT_EQ(m.step_pointer, 121);

@@ -53,7 +53,8 @@ class GoldenScreens : public ::testing::TestWithParam<GoldenScreen> {
         start_up(m, pf);
     }
     void TearDown() override {
-        if (!m.ended) close_print_files(m);
+        check_faults(m, {});
+        release_machine(m);
         work.leave();
     }
 };

@@ -132,6 +132,10 @@ TEST_P(KeyTableStates, HaveTheirEffect) {
                   : state == State::locked ? row.locked
                                            : row.recording;
     enter(state);
+    // Right after start-up the character index is still 0: a run started by "S" faults as
+    // it fetches its first character.
+    if (std::string(row.key) == "S" && state == State::free)
+        expect_fault("argument: character position 0");
     Snapshot before = snapshot();
     int beeps = pf.beeps;
     press(row.key);

@@ -231,6 +231,7 @@ struct FaultCase {
     std::function<void()> raise;
     bool stops_run;
     double pause;
+    const char* kind;  // as the machine notes it
 };
 using lumo::testing::PrintTo;
 
@@ -239,29 +240,47 @@ class FaultRecovery : public CoreTest, public ::testing::WithParamInterface<Faul
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FaultRecovery,
     ::testing::Values(
-        FaultCase{"argument_fault", [] { raise_argument_fault("x"); }, true, 0.4},
-        FaultCase{"index_out_of_range", [] { (void)std::string("ab").at(5); }, true, 0.4},
-        FaultCase{"text_position", [] { (void)std::string("ab").substr(9); }, true, 0.4},
-        FaultCase{"machine_fault", [] { raise_machine_fault("disk"); }, false, 0.0},
-        FaultCase{"other_failure", [] { throw std::runtime_error("x"); }, false, 0.0},
-        FaultCase{"bad_argument", [] { throw std::invalid_argument("x"); }, false, 0.0}),
+        FaultCase{"argument_fault", [] { raise_argument_fault("x"); }, true, 0.4, "argument"},
+        FaultCase{"index_out_of_range", [] { (void)std::string("ab").at(5); }, true, 0.4,
+                  "out_of_range"},
+        FaultCase{"text_position", [] { (void)std::string("ab").substr(9); }, true, 0.4,
+                  "out_of_range"},
+        FaultCase{"machine_fault", [] { raise_machine_fault("disk"); }, false, 0.0, "machine"},
+        FaultCase{"other_failure", [] { throw std::runtime_error("x"); }, false, 0.0, "exception"},
+        FaultCase{"bad_argument", [] { throw std::invalid_argument("x"); }, false, 0.0,
+                  "exception"}),
     CaseName());
 
 TEST_P(FaultRecovery, AbandonsTheActionByKind) {
+    const FaultCase& c = GetParam();
     m.running = true;
     double before = pf.clock;
-    bool after_fault = false;
-    with_fault_recovery(m, [&] {
-        GetParam().raise();
-        after_fault = true;
-    });
-    EXPECT_FALSE(after_fault);
-    EXPECT_EQ(m.running, !GetParam().stops_run);
-    EXPECT_NEAR(pf.clock - before, GetParam().pause, 1e-9);
+    try {
+        c.raise();
+        FAIL() << "nothing was raised";
+    } catch (const std::exception& fault) {
+        recover_from_fault(m, fault);
+    }
+    EXPECT_EQ(m.running, !c.stops_run);
+    EXPECT_NEAR(pf.clock - before, c.pause, 1e-9);
+    ASSERT_EQ(m.faults.count, 1);
+    EXPECT_STREQ(fault_kind_name(m.faults.first[0].kind), c.kind);
+    expect_fault(std::string(c.kind) + ": ");
+}
+
+// Every fault counts; the first ones are kept with their reasons, the rest only counted.
+TEST_F(Clicks, FaultsAreCountedWithTheirReasons) {
+    for (int i = 0; i < 20; ++i) press("b");
+    EXPECT_EQ(m.faults.count, 20);
+    ASSERT_EQ(m.faults.first.size(), FaultRecord::kept);
+    EXPECT_EQ(fault_text(m.faults.first.back()), "argument: backspace on an empty entry");
+    expect_fault("argument: backspace on an empty entry");
 }
 
 TEST_F(Clicks, InputExhaustionIsNoFault) {
-    EXPECT_THROW(with_fault_recovery(m, [] { throw InputExhausted{"a key"}; }), InputExhausted);
+    // The card dialog waits for a card number that no input gives.
+    EXPECT_THROW(dispatch_key_recovering(m, ";"), InputExhausted);
+    EXPECT_EQ(m.faults.count, 0);
 }
 
 }  // namespace

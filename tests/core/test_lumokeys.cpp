@@ -123,7 +123,9 @@ TEST_F(Lumokeys, EveryStateKeyIsThere) {
                           "tape",
                           "screen",
                           "attributes",
-                          "beeps"};
+                          "beeps",
+                          "faults",
+                          "fault_reasons"};
     for (const char* key : keys)
         EXPECT_NE(r.lines[0].find("\"" + std::string(key) + "\":"), std::string::npos) << key;
     EXPECT_EQ(array_widths(r.lines[0], "tape"), std::vector<std::size_t>(14, 28));
@@ -145,6 +147,19 @@ TEST_F(Lumokeys, BlankAndEmptyKeysBeep) {
     Outcome r = run("{sp}{empty}");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(raw_field(r.lines[0], "beeps"), "2");
+}
+
+// A key the machine abandons on a fault is counted, with the fault's kind and reason.
+TEST_F(Lumokeys, FaultsAreCountedWithTheirReasons) {
+    Outcome r = run("{state} 5 b b {state}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(raw_field(r.lines[0], "faults"), "0");
+    EXPECT_NE(r.lines[0].find("\"fault_reasons\":[]"), std::string::npos);
+    EXPECT_EQ(raw_field(r.lines[1], "faults"), "1");
+    EXPECT_NE(r.lines[1].find("\"fault_reasons\":[\"argument: backspace on an empty entry\"]"),
+              std::string::npos)
+        << r.lines[1].substr(r.lines[1].find("\"faults\""));
 }
 
 TEST_F(Lumokeys, ClicksGoThroughTheScreenMap) {

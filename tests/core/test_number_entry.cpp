@@ -10,6 +10,7 @@ struct EntryCase {
     std::string m;                  // M as held
     std::vector<std::string> rows;  // the last rows of the tape, top first
     int beeps = 0;
+    const char* fault = nullptr;  // a fault the keys make on purpose
 };
 
 using lumo::testing::PrintTo;
@@ -40,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"backspace_takes_point_and_digit", "12.b", " 1", {"", " 1"}},
         // "b" keeps the continue flag: after "." it starts a new line of its own.
         EntryCase{"backspace_on_zero_point_empties", ".b", " ", {" 0.", ""}},
-        EntryCase{"backspace_to_empty_resets_sign", "N5bb", " ", {"", ""}},
+        EntryCase{"backspace_to_empty_resets_sign",
+                  "N5bb",
+                  " ",
+                  {"", ""},
+                  0,
+                  "backspace on an empty entry"},
         EntryCase{"new_number_after_instruction", "5+7", " 7", {"5   +", " 7"}},
         // ... and after "12" it overwrites the current line, the printed "+" line.
         EntryCase{"backspace_after_instruction_shortens_old_digits", "12+b", " 1", {" 12", " 1"}}),
@@ -48,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(NumberEntry, HoldsTheTypedTextAndShowsIt) {
     const EntryCase& c = GetParam();
+    if (c.fault) expect_fault(c.fault);
     press(c.keys);
     EXPECT_EQ(reg(reg_m), c.m);
     std::vector<std::string> expected;
@@ -69,6 +76,7 @@ TEST_F(NumberEntryKeys, BackspaceOnEmptyEntryChangesNothingAndPauses) {
     auto rows_before = last_tape_rows(14);
     double clock_before = pf.clock;
     press("b");
+    expect_fault("argument: backspace on an empty entry");
     EXPECT_EQ(m.reg[reg_m], m_before);
     EXPECT_EQ(last_tape_rows(14), rows_before);
     EXPECT_NEAR(pf.clock - clock_before, 0.4, 1e-9);

@@ -1,6 +1,7 @@
 // What a run remembers from pass to pass to go fast must never show: the timer and the ready
 // light are drawn again when anything else has drawn over them, and a reference point moved
 // between two runs is found where it now stands.
+#include "cards/cards.hpp"
 #include "core_fixture.hpp"
 #include "screen/screen.hpp"
 
@@ -166,6 +167,50 @@ TEST_P(ReferencesBetweenRuns, AreLookedForAgain) {
     press("S");
     EXPECT_EQ(m.error_code, c.error_code);
     EXPECT_EQ(reg(reg_a), c.a_after);
+}
+
+// Within a run a reference point once found is not looked for again: whatever changes
+// program memory while the run goes on makes it looked for afresh.
+struct MemoryChange {
+    const char* name;
+    std::function<void(Machine&)> change;  // with "+", "AV", "+" in memory and a run going on
+    int found_after;                       // where "AV" is found next, 0 nowhere
+};
+
+class ReferencesWithinARun : public CoreTest, public ::testing::WithParamInterface<MemoryChange> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ReferencesWithinARun,
+    ::testing::Values(MemoryChange{"a_step_recorded",
+                                   [](Machine& m) {
+                                       m.step_pointer = 0;
+                                       m.instruction_buffer = "AV";
+                                       record_step(m);
+                                   },
+                                   1},
+                      MemoryChange{"a_step_taken_back",
+                                   [](Machine& m) {
+                                       m.step_pointer = 2;
+                                       take_back_step(m);
+                                   },
+                                   0},
+                      MemoryChange{"the_total_reset", [](Machine& m) { total_reset(m); }, 0},
+                      // Card 5 holds "AV", "+" (written below).
+                      MemoryChange{"a_card_read", [](Machine& m) { ASSERT_TRUE(read_card(m, 5)); },
+                                   1}),
+    CaseName());
+
+TEST_P(ReferencesWithinARun, AreLookedForAgainAfterAChange) {
+    program({"AV", "+"});
+    write_card(m, 5);
+    program({"+", "AV", "+"});
+    m.running = true;
+    ASSERT_EQ(find_reference_point(m, "AV"), 2);
+    m.running = true;
+    GetParam().change(m);
+    m.running = true;
+    EXPECT_EQ(find_reference_point(m, "AV"), GetParam().found_after);
+    m.running = false;
 }
 
 }  // namespace

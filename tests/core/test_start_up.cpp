@@ -28,6 +28,27 @@ struct SettingsCase {
     int setting;
     std::string record, program, lock, capacity;
 };
+// An ended machine is reached by nothing: the decimal library's key poll and tone and the
+// platform's frame hook go with it, whichever way it ends, and another machine's stay.
+TEST_F(StartUp, AnEndedMachineTakesItsHooksAway) {
+    ASSERT_TRUE(dec_poll_key);
+    ASSERT_TRUE(dec_tone);
+    shut_down(m, ShutdownWay::key_o);
+    EXPECT_FALSE(dec_poll_key);
+    EXPECT_FALSE(dec_tone);
+    EXPECT_FALSE(pf.before_frame);
+
+    HeadlessPlatform other_pf;
+    Machine other;
+    start_up(other, other_pf);
+    release_machine(m);
+    EXPECT_TRUE(dec_poll_key) << "the machine that runs now keeps its hooks";
+    release_machine(other);
+    EXPECT_FALSE(dec_poll_key);
+    EXPECT_FALSE(other_pf.before_frame);
+    EXPECT_EQ(other.print_file, nullptr);
+}
+
 using lumo::testing::PrintTo;
 
 class StartUpSettings : public CoreTest, public ::testing::WithParamInterface<SettingsCase> {

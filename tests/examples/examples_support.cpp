@@ -232,6 +232,7 @@ MachineRun run_calculator(const std::string& script, int card_written) {
     lumo::testing::make_machine_folder(machine.path());
     put_file(machine.path() / "lumo.inf", machine_settings);
     const auto run = test::run_program({test::lumokeys}, machine.path(), script, 120);
+    test::expect_no_faults(run.out);
     const Lines out = split_text_lines(run.out);
     return {run.status, out.empty() ? "" : out.back(), file_bytes(machine.path() / "lumo.prn"),
             run.err, file_bytes(machine.path() / "schede" / card_file(card_written))};

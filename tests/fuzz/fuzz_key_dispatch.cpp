@@ -1,6 +1,6 @@
 // The key dispatcher: any sequence of key characters, clicks, right clicks and PC keys
 // (Enter, Esc, Backspace, two-byte keys, typed characters) worked through the headless back
-// end and the real main loop, the way lumokeys works a script. A running program may loop
+// end and the real main loop by lumokeys' own driver. A running program may loop
 // for ever: each input gives runs a step budget, and its items are finite, so a dialog that
 // waits past them ends the input with InputExhausted. The program must never die.
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/core.hpp"
+#include "core/key_driver.hpp"
 #include "fuzz_support.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
@@ -18,17 +19,13 @@
 namespace {
 
 using lumo::Machine;
+using lumo::ScriptItem;
 
-// Every key character of the key table, and the blank and empty keys.
-const std::string machine_keys =
-    "0123456789.NbABCDEFRSVWYZ/\x04*\x19\x18\x17L+-x\xF6\xFB;@\\#$\x9C\xF5"
-    "durpkt O";
-
-struct Item {
-    enum Kind { key, click, right_click, pc_keys } kind = key;
-    std::string text;
-    int row = 1, col = 1;
-};
+// Every key character of the key table, then the blank and the empty key (the last choice).
+const std::string& machine_keys() {
+    static const std::string keys = lumo::key_table_characters() + " ";
+    return keys;
+}
 
 std::string pc_key(lumo::fuzz::ByteReader& in) {
     static const int scans[] = {lumo::scan_up,
@@ -38,12 +35,12 @@ std::string pc_key(lumo::fuzz::ByteReader& in) {
                                 lumo::scan_end,
                                 lumo::scan_ins,
                                 lumo::scan_del,
-                                71,
-                                73,
-                                81,
-                                59,
-                                60,
-                                68};
+                                lumo::scan_home,
+                                lumo::scan_page_up,
+                                lumo::scan_page_down,
+                                lumo::scan_of_function_key(1),
+                                lumo::scan_of_function_key(2),
+                                lumo::scan_of_function_key(10)};
     int pick = in.range(0, 9);
     switch (pick) {
         case 0:
@@ -61,109 +58,28 @@ std::string pc_key(lumo::fuzz::ByteReader& in) {
     }
 }
 
-Item next_item(lumo::fuzz::ByteReader& in) {
-    Item item;
+ScriptItem next_item(lumo::fuzz::ByteReader& in) {
+    ScriptItem item;
     int op = in.range(0, 15);
     if (op < 9) {
-        std::size_t at =
-            static_cast<std::size_t>(in.range(0, static_cast<int>(machine_keys.size())));
-        item.text = at < machine_keys.size() ? machine_keys.substr(at, 1) : "";
+        const std::string& keys = machine_keys();
+        std::size_t at = static_cast<std::size_t>(in.range(0, static_cast<int>(keys.size())));
+        item.text = at < keys.size() ? keys.substr(at, 1) : "";
     } else if (op == 9) {
         item.text = std::string(1, static_cast<char>(in.byte()));
     } else if (op < 12) {
-        item.kind = Item::click;
+        item.kind = ScriptItem::click;
         item.row = in.range(1, lumo::screen_rows);
         item.col = in.range(1, lumo::screen_cols);
     } else if (op == 12) {
-        item.kind = Item::right_click;
+        item.kind = ScriptItem::right_click;
     } else {
-        item.kind = Item::pc_keys;
+        item.kind = ScriptItem::pc_keys;
         item.text = pc_key(in);
+        item.one_key = true;
     }
     return item;
 }
-
-class Driver {
-  public:
-    Driver(std::deque<Item> items, long long step_limit)
-        : items_(std::move(items)), step_limit_(step_limit) {
-        pf_.refill = [this] { return refill(); };
-    }
-
-    void run() {
-        lumo::start_up(m_, pf_);
-        try {
-            while (!m_.ended && !items_.empty()) {
-                Item item = items_.front();
-                items_.pop_front();
-                handle(item);
-            }
-        } catch (const lumo::InputExhausted&) {
-            // A dialog waited for more than the input gives: the input ends here.
-        }
-        if (!m_.ended) lumo::close_print_files(m_);
-    }
-
-    const Machine& machine() const { return m_; }
-
-  private:
-    bool refill() {
-        if (items_.empty()) return false;
-        const Item& item = items_.front();
-        if (item.kind == Item::click)
-            pf_.click(item.row, item.col);
-        else if (item.kind == Item::pc_keys)
-            pf_.push_key(item.text);
-        else
-            return false;
-        items_.pop_front();
-        return true;
-    }
-
-    void handle(const Item& item) {
-        switch (item.kind) {
-            case Item::key:
-                lumo::dispatch_key_recovering(m_, item.text);
-                if (!m_.ended) m_.pf->present(true);
-                run_until_stopped();
-                break;
-            case Item::click:
-                pf_.click(item.row, item.col);
-                pass_until_mouse_read();
-                break;
-            case Item::right_click:
-                pf_.mouse_script.push_back({pf_.mouse.row(), pf_.mouse.col(), lumo::mouse_right});
-                pass_until_mouse_read();
-                break;
-            case Item::pc_keys:
-                pf_.push_key(item.text);
-                break;
-        }
-    }
-
-    void pass_until_mouse_read() {
-        while (!m_.ended && !pf_.mouse_script.empty()) {
-            lumo::main_loop_pass(m_);
-            run_until_stopped();
-        }
-    }
-
-    void run_until_stopped() {
-        long long entered = 0;
-        while (m_.running && !m_.ended) {
-            if (m_.character_index == 1 && entered++ >= step_limit_) {
-                m_.running = false;  // as if ESC had been pressed
-                break;
-            }
-            lumo::main_loop_pass(m_);
-        }
-    }
-
-    std::deque<Item> items_;
-    long long step_limit_;
-    lumo::HeadlessPlatform pf_;
-    Machine m_;
-};
 
 // The machine folder once, then before each input the files a run changes put back.
 void prepare_folder(const std::string& settings) {
@@ -191,25 +107,26 @@ bool is_register_text(const std::string& r) {
 }
 
 // The input as a lumokeys-like script, for the report of a failed check.
-std::string describe(const std::string& settings, long long limit, const std::deque<Item>& items) {
+std::string describe(const std::string& settings, long long limit,
+                     const std::deque<ScriptItem>& items) {
     std::string text = "lumo.inf \"" + settings.substr(0, settings.find('\r')) + "\"... {limit " +
                        std::to_string(limit) + "}";
     char code[8];
-    for (const Item& item : items) {
+    for (const ScriptItem& item : items) {
         switch (item.kind) {
-            case Item::key:
+            case ScriptItem::key:
                 std::snprintf(code, sizeof code, "%02x",
                               item.text.empty() ? 0 : static_cast<unsigned char>(item.text[0]));
                 text += item.text.empty() ? " {empty}" : std::string(" key:") + code;
                 break;
-            case Item::click:
+            case ScriptItem::click:
                 text +=
                     " {click " + std::to_string(item.row) + " " + std::to_string(item.col) + "}";
                 break;
-            case Item::right_click:
+            case ScriptItem::right_click:
                 text += " {rclick}";
                 break;
-            case Item::pc_keys:
+            case ScriptItem::pc_keys:
                 text += " {pc";
                 for (char c : item.text) {
                     std::snprintf(code, sizeof code, " %02x", static_cast<unsigned char>(c));
@@ -217,6 +134,9 @@ std::string describe(const std::string& settings, long long limit, const std::de
                 }
                 text += "}";
                 break;
+            case ScriptItem::limit:
+            case ScriptItem::state:
+                break;  // not made here
         }
     }
     return text;
@@ -237,6 +157,14 @@ void check_machine(const Machine& m) {
         FUZZ_CHECK(is_register_text(m.reg[i]));
     }
     FUZZ_CHECK(is_register_text(m.r_split));
+    // The faults the machine has by design are raised as such; anything else the recovery
+    // caught (an .at() or a substr out of range, a library's failure) is a bug it hid.
+    for (const lumo::CaughtFault& f : m.faults.first) {
+        if (!lumo::is_modelled_fault(f.kind))
+            std::fprintf(stderr, "a fault of no modelled kind: %s: %s\n",
+                         lumo::fault_kind_name(f.kind), f.reason.c_str());
+        FUZZ_CHECK(lumo::is_modelled_fault(f.kind));
+    }
 }
 
 }  // namespace
@@ -248,12 +176,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         " " + std::to_string(in.range(0, 15)) + " \r\n" + ((switches & 1) ? "ON" : "OFF") + "\r\n" +
         ((switches & 2) ? "ON" : "OFF") + "\r\n" + ((switches & 4) ? "LOCK" : "UNLOCK") + "\r\n";
     long long step_limit = in.range(0, 300);
-    std::deque<Item> items;
+    std::deque<ScriptItem> items;
     while (!in.empty() && items.size() < 2000) items.push_back(next_item(in));
     lumo::fuzz::context() = describe(settings, step_limit, items);
     prepare_folder(settings);
-    Driver driver(std::move(items), step_limit);
-    driver.run();
+    ScriptItem limit;
+    limit.kind = ScriptItem::limit;
+    limit.number = step_limit;
+    items.push_front(limit);
+    lumo::ItemList list(std::move(items));
+    lumo::KeyDriver driver(list, nullptr);
+    driver.start();
+    try {
+        driver.run();
+    } catch (const lumo::InputExhausted&) {
+        // A dialog waited for more than the input gives: the input ends here.
+    }
     check_machine(driver.machine());
     return 0;
 }

@@ -64,7 +64,9 @@ seed("terminal_input", "broken", head(0) + b"\x1b[<0;41\x1b[\x1b[M\xc3")
 
 # Key dispatch: switches, decimal setting, step limit (two bytes), then items: an item kind
 # (0-8 key of the table, 9 any byte as key, 10-11 click row col, 12 right click, 13-15 PC key).
-keys = b"0123456789.NbABCDEFRSVWYZ/\x04*\x19\x18\x17L+-x\xf6\xfb;@\\#$\x9c\xf5durpkt O"
+# The keys in the order of the key table (core/dispatch.cpp, key_table_characters), then the
+# blank: the order the target picks them in.
+keys = b";@\\#$\x9c\xf5duOrpkt0123456789.NbABCDEFRSVWYZ/\x04*\x19\x18\x17L+-x\xf6\xfb "
 
 
 def k(text):

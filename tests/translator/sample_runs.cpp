@@ -102,6 +102,7 @@ CalculatorRun run_in_calculator(const std::string& script, int setting) {
              " " + std::to_string(setting) + " \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
     const auto run = run_program({lumokeys}, machine.path(), script);
     EXPECT_EQ(run.status, 0) << run.err;
+    expect_no_faults(run.out);
     return {run.out, file_bytes(machine.path() / "lumo.prn")};
 }
 
@@ -155,6 +156,14 @@ std::string state_field(const std::string& json, const std::string& name) {
     at += key.size();
     std::size_t end = json.find_first_of(",}", at);
     return json.substr(at, end - at);
+}
+
+void expect_no_faults(const std::string& state_lines) {
+    for (const std::string& line : split_text_lines(state_lines)) {
+        std::size_t reasons = line.find("\"fault_reasons\":");
+        EXPECT_EQ(state_field(line, "faults"), "0")
+            << (reasons == std::string::npos ? line : line.substr(reasons));
+    }
 }
 
 }  // namespace lumo::test

@@ -65,4 +65,8 @@ Lines recorded_steps(const std::string& json);
 // A number field of the state line ("error_code" and the like).
 std::string state_field(const std::string& json, const std::string& name);
 
+// Fails the test when the calculator's fault recovery caught any fault in the run: the state
+// lines say how many and why. A program that runs as the documents tell meets none.
+void expect_no_faults(const std::string& state_lines);
+
 }  // namespace lumo::test

@@ -83,9 +83,9 @@ TEST(ReadNumberText, DigitsAndTheFirstPoint) {
 TEST(DigitOfSymbol, TheTenDigitSymbols) {
     const std::string symbols = "S\x19\x18\x17+-x\xF6\x04*";
     for (std::size_t d = 0; d < symbols.size(); ++d)
-        EXPECT_EQ(digit_of_symbol(symbols[d]), std::string(1, static_cast<char>('0' + d)));
-    for (char c : std::string("VWYZRAD/\xFB.0"))
-        EXPECT_EQ(digit_of_symbol(c), "") << static_cast<int>(c);
+        EXPECT_EQ(digit_of_symbol(symbols[d]), static_cast<int>(d));
+    for (char c : std::string_view("VWYZRAD/\xFB.0\0", 12))
+        EXPECT_EQ(digit_of_symbol(c), -1) << static_cast<int>(c);
 }
 
 }  // namespace

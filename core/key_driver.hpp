@@ -1,0 +1,76 @@
+// The calculator worked item by item on the headless back end and its fake clock: lumokeys
+// with its script, and the key fuzzer with the items it makes, both through this one driver.
+//
+//   KeyScript script(text);
+//   KeyDriver driver(script, [](const Machine& m, int beeps) { ... });
+//   driver.start();  // start_up; throws std::runtime_error naming a missing file
+//   driver.run();    // every item; throws ScriptError, or InputExhausted from a dialog
+//
+// A key goes to dispatch_key under the loop's fault recovery and a run it starts goes on to
+// its end or to the step limit; a click goes to the idle passes of the main loop. A dialog
+// that waits takes the clicks and PC keys that come next; a {state} or {limit} met on the way
+// is taken as it comes.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+
+#include "core/key_script.hpp"
+#include "core/machine.hpp"
+#include "platform/headless.hpp"
+
+namespace lumo {
+
+// Items made beforehand, taken in order.
+class ItemList : public ScriptItems {
+  public:
+    explicit ItemList(std::deque<ScriptItem> items) : items_(std::move(items)) {}
+    std::optional<ScriptItem> next() override;
+    const std::optional<ScriptItem>& peek() override;
+
+  private:
+    std::deque<ScriptItem> items_;
+    std::optional<ScriptItem> front_;
+};
+
+class KeyDriver {
+  public:
+    // The state, as lumosim would show it now: at every {state} and after the last item.
+    using StateShown = std::function<void(const Machine&, int beeps)>;
+    KeyDriver(ScriptItems& items, StateShown show_state);
+    // However the items end, the machine is released (release_machine).
+    ~KeyDriver();
+    KeyDriver(const KeyDriver&) = delete;
+    KeyDriver& operator=(const KeyDriver&) = delete;
+
+    void start();
+    void run();
+    const Machine& machine() const { return m_; }
+
+    // The most steps a run may enter before it stops as if ESC had been pressed.
+    static constexpr long long default_step_limit = 1000000;
+
+  private:
+    bool refill();
+    void push_pc_keys(const ScriptItem& item);
+    void handle(const ScriptItem& item);
+    void pass_until_mouse_read();
+    void run_until_stopped();
+    void show_state();
+
+    ScriptItems& items_;
+    StateShown show_state_;
+    HeadlessPlatform pf_;
+    Machine m_;
+    long long step_limit_ = default_step_limit;
+};
+
+// Runs lumokeys in the current folder: the script from `in`, state lines to `out`, messages
+// to `err`. Returns the exit status: 0 done, 1 start-up failed (the program also gives 1 when
+// another calculator holds the folder), 2 unreadable script, 3 a dialog waited for input the
+// script does not give, 4 a state line could not be written.
+int run_key_script(std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace lumo
