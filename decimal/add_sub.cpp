@@ -220,6 +220,11 @@ void put_back(std::string& s, const Operand& x, bool keep_minus) {
     if (from > 0) s.erase(0, from);
 }
 
+// Whether both texts may be short numbers: a long one is not read twice.
+bool short_sizes(const std::string& a, const std::string& b) {
+    return a.size() <= dec_detail::max_short_chars && b.size() <= dec_detail::max_short_chars;
+}
+
 // Both operands short: the sum or difference of the two whole numbers scaled to the same
 // decimals. False when scaling would take one past 18 digits.
 bool combine_short(const dec_detail::Short& a, const dec_detail::Short& b, bool subtract,
@@ -252,8 +257,8 @@ bool readable(const std::string& a, const std::string& b, Operand& x, Operand& y
 
 void dec_add(std::string& a, std::string& b, std::string& sum) {
     dec_detail::Short sx, sy;
-    if (dec_detail::read_short(a, true, sx) && dec_detail::read_short(b, true, sy) &&
-        combine_short(sx, sy, false, sum)) {
+    if (short_sizes(a, b) && dec_detail::read_short(a, true, sx) &&
+        dec_detail::read_short(b, true, sy) && combine_short(sx, sy, false, sum)) {
         dec_detail::put_back_short(a, sx, sx.negative && !sy.negative);
         dec_detail::put_back_short(b, sy, !sx.negative && sy.negative);
         return;
@@ -271,8 +276,8 @@ void dec_add(std::string& a, std::string& b, std::string& sum) {
 
 void dec_sub(std::string& a, std::string& b, std::string& difference) {
     dec_detail::Short sx, sy;
-    if (dec_detail::read_short(a, true, sx) && dec_detail::read_short(b, true, sy) &&
-        combine_short(sx, sy, true, difference)) {
+    if (short_sizes(a, b) && dec_detail::read_short(a, true, sx) &&
+        dec_detail::read_short(b, true, sy) && combine_short(sx, sy, true, difference)) {
         dec_detail::put_back_short(a, sx, false);
         dec_detail::put_back_short(b, sy, !sx.negative && sy.negative);
         return;

@@ -128,6 +128,8 @@ bool multiply_by_keyed(std::string& a, const Plain& pa, std::string& b, std::str
 // power-of-ten second factor leaves both as they were, a keyed one keeps its blank). False
 // when the factors are not of that kind.
 bool multiply_short(std::string& a, std::string& b, std::string& product) {
+    // Longer texts rarely have a product that short: they are not read twice.
+    if (a.size() + b.size() > 24) return false;
     dec_detail::Short x, y;
     if (!dec_detail::read_short(a, false, x)) return false;
     bool keyed = false;
