@@ -149,6 +149,23 @@ std::string random_text(std::mt19937& rng) {
     return s;
 }
 
+// A root of any text a register can hold comes back, with the precision as it was: texts
+// that are not numbers (a letter or a sign inside, a first digit group read as zero) must not
+// keep the digit-by-digit search going for ever.
+TEST(DecimalPaths, SquareRootEndsOnEveryText) {
+    std::mt19937 rng(1971);
+    dec_setup();
+    const std::string odd[] = {"x25", "xx25", "x-5", "- 5", " -5", "5-", "-x", "x.x5", ". 5"};
+    std::vector<std::string> texts(std::begin(odd), std::end(odd));
+    for (int i = 0; i < 3000; ++i) texts.push_back(random_text(rng));
+    for (const std::string& t : texts) {
+        std::string x = t, root;
+        dec_sqrt(x, root);
+        ASSERT_EQ(dec_precision, 30) << "'" << t << "'";
+        ASSERT_FALSE(root.empty()) << "'" << t << "'";
+    }
+}
+
 TEST(DecimalPaths, NormalizeAndCompareAgreeWithTheStepByStepForms) {
     std::mt19937 rng(1969);
     const std::string odd[] = {"",    "-",     ".",       "-.",  "0.",          "-0.",
