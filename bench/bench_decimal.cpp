@@ -13,12 +13,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <valgrind/callgrind.h>
 
 #include "bench/decimal_peers.hpp"
 #include "core/core.hpp"
@@ -57,7 +60,9 @@ struct Ours {
     std::string x, y;
     Ours() { m.decimal_setting = 2; }
     void run(Op op, const std::string& a, const std::string& b, std::string& out) {
-        x.assign(a), y.assign(b);  // the library may rewrite its operands
+        // The library may rewrite its operands: fresh copies of those the operation takes.
+        x.assign(a);
+        if (op != Op::sqrt && op != Op::format) y.assign(b);
         switch (op) {
             case Op::add:
                 dec_add(x, y, out);
@@ -291,11 +296,42 @@ void print_table(const std::map<std::string, double>& ns) {
                     what.c_str());
 }
 
+// LUMO_BENCH_CALLS=n: no timing; every contender that passed the check runs each operation
+// and class n times after one call to warm up, and callgrind (when it runs the program) dumps
+// the count of those n calls under the benchmark's name (bench/instructions.py reads them).
+// Outside callgrind the requests do nothing.
+void count_calls(int n) {
+    for (int o = 0; o < op_count; ++o) {
+        auto op = static_cast<Op>(o);
+        for (const Operands& given : operand_classes()) {
+            if (!applies(op, given)) continue;
+            Operands k = operands_for(op, given);
+            for (const Contender& c : contenders()) {
+                std::string name = std::string(op_names[o]) + "/" + k.name + "/" + c.name;
+                if (mismatches.count(name)) continue;
+                Run run = c.make();
+                std::string out;
+                run(op, k.a, k.b, out);
+                CALLGRIND_ZERO_STATS;
+                for (int i = 0; i < n; ++i) {
+                    run(op, k.a, k.b, out);
+                    benchmark::DoNotOptimize(out.data());
+                }
+                CALLGRIND_DUMP_STATS_AT(name.c_str());
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     dec_setup();
     register_all();
+    if (const char* calls = std::getenv("LUMO_BENCH_CALLS")) {
+        count_calls(std::atoi(calls));
+        return mismatches.empty() ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TableReporter reporter;

@@ -83,34 +83,76 @@ void print_tape_line(Machine& m, const std::string& text) {
 
 namespace {
 
-// The layout with or without the blanks that right-align it in its integer positions, made
-// at its full length in `out` (reusing its storage): a run lays out a result on every
-// arithmetic step.
-void layout(Machine& m, std::string& number, bool padded, std::string& out) {
+// Copies n characters, at most 32, between buffers that do not overlap, in two fixed-size moves
+// where a library call would cost more than the copy.
+inline void copy_few(char* dst, const char* src, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + n - 16, src + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(dst, src, 2);
+        std::memcpy(dst + n - 2, src + n - 2, 2);
+    } else if (n == 1) {
+        *dst = *src;
+    }
+}
+
+// Writes n zeros, at most 16, in two fixed-size stores.
+inline void zeros_few(char* dst, std::size_t n) {
+    if (n >= 8) {
+        std::memset(dst, '0', 8);
+        std::memset(dst + n - 8, '0', 8);
+    } else if (n >= 4) {
+        std::memset(dst, '0', 4);
+        std::memset(dst + n - 4, '0', 4);
+    } else if (n >= 2) {
+        std::memset(dst, '0', 2);
+        std::memset(dst + n - 2, '0', 2);
+    } else if (n == 1) {
+        *dst = '0';
+    }
+}
+
+// The layout with or without the blanks that right-align it in its integer positions, into
+// `out` (reusing its storage): a run lays out a result on every arithmetic step. It is made
+// in place at its full 24 characters with fixed-size moves, the fraction's zeros laid down
+// first and its digits over them.
+[[gnu::always_inline]] inline void layout(Machine& m, std::string& number, bool padded,
+                                          std::string& out) {
     dec_format(number);
     int d = m.decimal_setting;
     std::size_t integer_positions = d > 0 ? static_cast<std::size_t>(23 - d) : 24;
     // Found in a plain loop: the text is short.
-    auto point =
-        static_cast<std::size_t>(std::find(number.begin(), number.end(), '.') - number.begin());
+    const char* text = number.data();
+    std::size_t size = number.size(), point = 0;
+    while (point < size && text[point] != '.') ++point;
     std::size_t integer_length = point;
     if (integer_length > integer_positions) {
         out.assign(1, '%');
         return;
     }
-    std::size_t decimals = static_cast<std::size_t>(std::max(d, 0));
-    std::size_t lead = padded ? integer_positions - integer_length : 0;
-    out.resize(lead + integer_length + (d > 0 ? 1 + decimals : 0));
-    char* at = std::fill_n(out.data(), lead, ' ');
-    at = std::copy_n(number.data(), integer_length, at);
+    out.resize(24);
+    char* at = out.data();
+    std::memset(at, ' ', 24);
+    std::size_t lead = integer_positions - integer_length;
+    copy_few(at + lead, number.data(), integer_length);
     if (d > 0) {
         // The fraction is cut, never rounded, and filled with zeros.
-        std::size_t have = point == number.size() ? 0 : number.size() - point - 1;
-        std::size_t kept = std::min(have, decimals);
-        *at++ = '.';
-        at = std::copy_n(number.data() + point + 1, kept, at);
-        std::fill_n(at, decimals - kept, '0');
+        char* fraction = at + integer_positions + 1;
+        fraction[-1] = '.';
+        auto decimals = static_cast<std::size_t>(d);
+        zeros_few(fraction, decimals);
+        if (point < number.size())
+            copy_few(fraction, number.data() + point + 1,
+                     std::min(number.size() - point - 1, decimals));
     }
+    if (!padded) out.erase(0, lead);
 }
 
 }  // namespace

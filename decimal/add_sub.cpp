@@ -1,7 +1,8 @@
-// Addition and subtraction of plain numbers straight on the characters: the two texts are
-// aligned at their points and summed (or the smaller magnitude taken from the larger) from the
-// right into one buffer, which then loses its leading and trailing zeros. Other texts go to the
-// digit-text algorithms.
+// Addition and subtraction of plain numbers: operands of at most 18 digits as 64-bit whole
+// numbers aligned at their points; longer ones straight on the characters, the two texts aligned
+// at their points and summed (or the smaller magnitude taken from the larger) from the right into
+// one buffer, which then loses its leading and trailing zeros. Other texts go to the digit-text
+// algorithms.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
 #include "decimal/plain_number.hpp"
+#include "decimal/short_number.hpp"
 
 namespace {
 
@@ -218,6 +220,33 @@ void put_back(std::string& s, const Operand& x, bool keep_minus) {
     if (from > 0) s.erase(0, from);
 }
 
+// Whether both texts may be short numbers: a long one is not read twice.
+bool short_sizes(const std::string& a, const std::string& b) {
+    return a.size() <= dec_detail::max_short_chars && b.size() <= dec_detail::max_short_chars;
+}
+
+// Both operands short: the sum or difference of the two whole numbers scaled to the same
+// decimals. False when scaling would take one past 18 digits.
+bool combine_short(const dec_detail::Short& a, const dec_detail::Short& b, bool subtract,
+                   std::string& out) {
+    int f = std::max(a.decimals, b.decimals);
+    int sa = f - a.decimals, sb = f - b.decimals;
+    if (a.digits + sa > dec_detail::max_short_digits ||
+        b.digits + sb > dec_detail::max_short_digits)
+        return false;
+    std::uint64_t x = a.v * dec_detail::power_of_ten(sa), y = b.v * dec_detail::power_of_ten(sb);
+    bool nb = b.negative != subtract;
+    if (a.negative == nb) {
+        std::uint64_t r = x + y;
+        dec_detail::write_short(out, a.negative && r != 0, r, f);
+    } else if (x >= y) {
+        dec_detail::write_short(out, a.negative && x != y, x - y, f);
+    } else {
+        dec_detail::write_short(out, nb, y - x, f);
+    }
+    return true;
+}
+
 bool readable(const std::string& a, const std::string& b, Operand& x, Operand& y) {
     return a.size() <= static_cast<std::size_t>(dec_detail::max_plain_chars) &&
            b.size() <= static_cast<std::size_t>(dec_detail::max_plain_chars) &&
@@ -227,6 +256,13 @@ bool readable(const std::string& a, const std::string& b, Operand& x, Operand& y
 }  // namespace
 
 void dec_add(std::string& a, std::string& b, std::string& sum) {
+    dec_detail::Short sx, sy;
+    if (short_sizes(a, b) && dec_detail::read_short(a, true, sx) &&
+        dec_detail::read_short(b, true, sy) && combine_short(sx, sy, false, sum)) {
+        dec_detail::put_back_short(a, sx, sx.negative && !sy.negative);
+        dec_detail::put_back_short(b, sy, !sx.negative && sy.negative);
+        return;
+    }
     Operand x, y;
     if (!readable(a, b, x, y)) {
         dec_detail::add_general(a, b, sum);
@@ -239,6 +275,13 @@ void dec_add(std::string& a, std::string& b, std::string& sum) {
 }
 
 void dec_sub(std::string& a, std::string& b, std::string& difference) {
+    dec_detail::Short sx, sy;
+    if (short_sizes(a, b) && dec_detail::read_short(a, true, sx) &&
+        dec_detail::read_short(b, true, sy) && combine_short(sx, sy, true, difference)) {
+        dec_detail::put_back_short(a, sx, false);
+        dec_detail::put_back_short(b, sy, !sx.negative && sy.negative);
+        return;
+    }
     Operand x, y;
     if (!readable(a, b, x, y)) {
         dec_detail::sub_general(a, b, difference);

@@ -41,20 +41,15 @@ int trim_limbs(const std::uint32_t* x, int n) {
 
 namespace {
 
-constexpr char pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // The nine digits of a limb, leading zeros included.
 void put_nine(std::uint32_t w, char* out) {
     out[0] = static_cast<char>('0' + w / 100000000);
     w %= 100000000;
     std::uint32_t hi = w / 10000, lo = w % 10000;
-    std::memcpy(out + 1, pairs + 2 * (hi / 100), 2);
-    std::memcpy(out + 3, pairs + 2 * (hi % 100), 2);
-    std::memcpy(out + 5, pairs + 2 * (lo / 100), 2);
-    std::memcpy(out + 7, pairs + 2 * (lo % 100), 2);
+    std::memcpy(out + 1, digit_pairs + 2 * (hi / 100), 2);
+    std::memcpy(out + 3, digit_pairs + 2 * (hi % 100), 2);
+    std::memcpy(out + 5, digit_pairs + 2 * (lo / 100), 2);
+    std::memcpy(out + 7, digit_pairs + 2 * (lo % 100), 2);
 }
 
 }  // namespace

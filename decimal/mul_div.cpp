@@ -1,4 +1,5 @@
-// Multiplication and division of plain numbers on base ten-to-the-9 limbs. The digits of the
+// Multiplication and division of plain numbers on base ten-to-the-9 limbs, and products of at
+// most 19 digits in one 64-bit multiplication. The digits of the
 // result are exactly those of the digit-text algorithms: the exact product, and the quotient
 // of the first W digits of the dividend by the divisor, where W is the working digit count.
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "decimal/decimal_internal.hpp"
 #include "decimal/limbs.hpp"
 #include "decimal/plain_number.hpp"
+#include "decimal/short_number.hpp"
 #include "decimal/wide.hpp"
 
 namespace {
@@ -95,6 +97,14 @@ void multiply_plain(const Plain& pa, const Plain& pb, bool minus, std::string& p
     write_scaled(product, minus, r, nx + ny, (pa.e - pa.n + 1) + (pb.e - pb.n + 1));
 }
 
+// A keyed second factor loses only the zeros that end its fraction, and then its point.
+void cut_keyed_fraction(std::string& b) {
+    std::size_t end = b.size();
+    while (b[end - 1] == '0') --end;
+    if (b[end - 1] == '.') --end;
+    b.resize(end);
+}
+
 // A second factor with the leading blank of a keyed number (" 1"). The digit-text path reads
 // the blank as a zero digit, so it never takes the power-of-ten shortcut; it gives the first
 // factor back canonical and the second with only the zeros that end its fraction (and then
@@ -109,11 +119,36 @@ bool multiply_by_keyed(std::string& a, const Plain& pa, std::string& b, std::str
     }
     multiply_plain(pa, pb, pa.negative, product);
     put_back(a, pa);
-    if (b.find('.') != std::string::npos) {
-        std::size_t end = b.size();
-        while (b[end - 1] == '0') --end;
-        if (b[end - 1] == '.') --end;
-        b.resize(end);
+    if (b.find('.') != std::string::npos) cut_keyed_fraction(b);
+    return true;
+}
+
+// Both factors short with a product of at most 19 digits, below 2 to the power 64: the
+// product of the two whole numbers, with the same operand rules as the longer paths (a
+// power-of-ten second factor leaves both as they were, a keyed one keeps its blank). False
+// when the factors are not of that kind.
+bool multiply_short(std::string& a, std::string& b, std::string& product) {
+    // Longer texts rarely have a product that short: they are not read twice.
+    if (a.size() + b.size() > 24) return false;
+    dec_detail::Short x, y;
+    if (!dec_detail::read_short(a, false, x)) return false;
+    bool keyed = false;
+    if (!dec_detail::read_short(b, false, y)) {
+        keyed = !b.empty() && b[0] == ' ';
+        if (!keyed || !dec_detail::read_short(b, true, y) || y.negative) return false;
+    }
+    if (y.v == 0) {
+        product.assign(1, '0');  // a zero second factor, however written
+        return true;
+    }
+    if (x.digits + y.digits > 19) return false;
+    dec_detail::write_short(product, x.negative != y.negative, x.v * y.v, x.decimals + y.decimals);
+    if (keyed) {
+        dec_detail::put_back_short(a, x, true);
+        if (y.point) cut_keyed_fraction(b);
+    } else if (!dec_detail::is_power_of_ten(y.v)) {
+        dec_detail::put_back_short(a, x, true);
+        dec_detail::put_back_short(b, y, true);
     }
     return true;
 }
@@ -121,6 +156,7 @@ bool multiply_by_keyed(std::string& a, const Plain& pa, std::string& b, std::str
 }  // namespace
 
 void dec_mul(std::string& a, std::string& b, std::string& product) {
+    if (multiply_short(a, b, product)) return;
     Plain pa, pb;
     if (!dec_detail::parse_plain(a, false, pa)) {
         dec_detail::mul_general(a, b, product);

@@ -43,6 +43,12 @@ inline void copy_small(char* dst, const char* src, std::size_t n) {
     }
 }
 
+// "00" to "99", two characters each: numbers written two digits at a time.
+inline constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The value of 8 digit characters.
 inline std::uint64_t parse8(const char* d) {
     std::uint64_t x;

@@ -50,6 +50,17 @@ u128 integer_sqrt(const U256& m) {
 }  // namespace
 
 void dec_sqrt(std::string& x, std::string& root) {
+    // Leading blanks go first, as sums drop them: a blank before a minus is still a negative
+    // number, and a blank read as a leading zero digit would leave the first root digit nothing
+    // to divide by.
+    if (!x.empty() && x[0] == ' ') {
+        std::size_t first = std::min(x.find_first_not_of(' '), x.size());
+        if (first < x.size() && x[first] == '-') {
+            dec_detail::assign_error(root);
+            return;
+        }
+        x.erase(0, first);
+    }
     dec_detail::Plain p;
     if (!dec_detail::parse_plain(x, false, p)) {
         dec_detail::sqrt_general(x, root);

@@ -35,11 +35,21 @@ void sqrt_general(std::string& x, std::string& root) {
         std::string r1 = text, r2 = text;
         dec_add(r1, r2, t);
         dec_shift(t, 1);
-        dec_int_div(rem, t, y);
+        // While the root is still zero (a first group read as zero, as a text that is not a
+        // number can give) there is nothing to divide by: the trial digit starts at 9, with
+        // R made canonical as the division would have made it.
+        if (dec_is_zero(t)) {
+            dec_normalize(rem);
+            y.assign(1, '9');
+        } else {
+            dec_int_div(rem, t, y);
+        }
         for (;;) {
             dec_add(t, y, ty);
             dec_mul(ty, y, prod);
-            if (!dec_greater(prod, rem)) break;
+            // A digit 0 always fits a remainder read from digits; the test on it ends the
+            // search whatever other characters the text holds.
+            if (!dec_greater(prod, rem) || dec_is_zero(y)) break;
             dec_add_small_int(y, -1);
         }
         text += y;

@@ -6,6 +6,7 @@
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
+#include "decimal/short_number.hpp"
 
 int dec_precision = 30;
 
@@ -118,9 +119,49 @@ void dec_normalize(std::string& x) {
     keep(x, canonical_bounds(x));
 }
 
+namespace {
+
+// The display form of a plain number of up to 20 characters, found in one pass and cut out
+// in place: from the first significant digit (or the zero before a leading point) to the last
+// one that is not a trailing zero of the fraction. False, with x unchanged, for other texts.
+bool format_short(std::string& x) {
+    if (x.size() > max_short_chars) return false;
+    char* text = x.data();
+    const char* c = text;
+    // The loops stop at the terminating null character, or at one inside the text.
+    bool negative = *c == '-';
+    c += negative;
+    const char* body = c;
+    while (*c == '0') ++c;
+    const char* first = c;
+    while (digit_of(*c) <= 9) ++c;
+    const char* last = c;
+    if (*c == '.')
+        for (++c; digit_of(*c) <= 9; ++c)
+            if (*c != '0') last = c + 1;
+    if (c != text + x.size()) return false;
+    if (first == last) {  // no significant digit: zero, without a sign
+        assign_zero(x, false);
+        return true;
+    }
+    bool zero_before = *first == '.' && first > body;
+    if (zero_before) --first;
+    auto at = static_cast<std::size_t>(negative), length = static_cast<std::size_t>(last - first);
+    if (first != text + at) {
+        move_down(text + at, first, length);
+        if (negative) text[0] = '-';
+    }
+    x.erase(at + length);
+    if (!zero_before && text[at] == '.') x.insert(at, 1, '0');
+    return true;
+}
+
+}  // namespace
+
 // The display form: canonical with a "0" before a leading point. When a zero stood before
 // that point it is kept instead of cut away and put back.
 void dec_format(std::string& x) {
+    if (format_short(x)) return;
     Kept k = canonical_bounds(x);
     std::size_t body = k.negative ? 1 : 0;
     bool zero_before = k.s < k.e && x[k.s] == '.' && k.s > body;

@@ -141,21 +141,16 @@ inline U256 from_digits(const char* d, int n, int zeros) {
     return m;
 }
 
-inline constexpr char wide_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // The 24 digits of v (below 10 to the power 20), leading zeros included, in three
 // independent 8-digit chunks.
 inline void put_24(u64 v, char* out) {
     u64 chunk[3] = {v / 10000000000000000ull, (v / 100000000ull) % 100000000ull, v % 100000000ull};
     for (int i = 0; i < 3; ++i) {
         u64 hi = chunk[i] / 10000, lo = chunk[i] % 10000;
-        std::memcpy(out + 8 * i, wide_pairs + 2 * (hi / 100), 2);
-        std::memcpy(out + 8 * i + 2, wide_pairs + 2 * (hi % 100), 2);
-        std::memcpy(out + 8 * i + 4, wide_pairs + 2 * (lo / 100), 2);
-        std::memcpy(out + 8 * i + 6, wide_pairs + 2 * (lo % 100), 2);
+        std::memcpy(out + 8 * i, digit_pairs + 2 * (hi / 100), 2);
+        std::memcpy(out + 8 * i + 2, digit_pairs + 2 * (hi % 100), 2);
+        std::memcpy(out + 8 * i + 4, digit_pairs + 2 * (lo / 100), 2);
+        std::memcpy(out + 8 * i + 6, digit_pairs + 2 * (lo % 100), 2);
     }
 }
 

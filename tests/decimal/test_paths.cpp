@@ -78,6 +78,66 @@ TEST(DecimalPaths, FastPathsAgreeWithDigitText) {
     dec_setup();
 }
 
+// The 64-bit paths of sums and products take operands of up to 18 digits and products of up
+// to 19; around those limits, with the forms a running calculator hands over (trailing zeros
+// of a cut result, the blank of a keyed number, zeros with a sign), every result and operand
+// must be the digit-text algorithm's.
+TEST(DecimalPaths, ShortOperandsAgreeWithDigitText) {
+    const Pair pairs[] = {
+        {"add", dec_add, dec_detail::add_general},
+        {"sub", dec_sub, dec_detail::sub_general},
+        {"mul", dec_mul, dec_detail::mul_general},
+    };
+    // 18 and 19 digits (two of 19 nines overflow 64 bits when added), 20 digits, the forms a
+    // running calculator hands over, zeros however written.
+    const std::vector<std::string> edges = {"999999999999999999",
+                                            "-999999999999999999",
+                                            "99999999999999999.9",
+                                            "9999999999.99999999",
+                                            "1000000000000000000",
+                                            ".000000000000000001",
+                                            "-.00000000000000001",
+                                            "9999999999999999999",
+                                            "-999999999.999999999",
+                                            ".9999999999999999999",
+                                            "18446744073709551615",
+                                            "4294967296",
+                                            "12345.00",
+                                            "-0.50",
+                                            " 1",
+                                            " 7",
+                                            " -5",
+                                            " 1.50",
+                                            " 100",
+                                            "10",
+                                            ".1",
+                                            "  0.0",
+                                            "-0",
+                                            "-0.000",
+                                            "0.",
+                                            "-.",
+                                            ""};
+    const std::size_t n_edges = edges.size();
+    std::mt19937 rng(1970);
+    std::uniform_int_distribution<int> digits(1, 20), coin(0, 5);
+    for (const Pair& pair : pairs) {
+        for (std::size_t i = 0; i < 6000; ++i) {
+            // First every pair of the edges, then random ones.
+            bool edge = i < n_edges * n_edges;
+            std::string a = edge ? edges[i / n_edges] : random_plain(rng, digits(rng));
+            std::string b = edge ? edges[i % n_edges] : random_plain(rng, digits(rng));
+            if (!edge && coin(rng) == 0) b.insert(0, 1, ' ');
+            if (!edge && coin(rng) == 0 && std::string(pair.name) != "mul") a.insert(0, 1, ' ');
+            std::string a1 = a, b1 = b, a2 = a, b2 = b, r1 = "x", r2 = "y";
+            pair.fast(a1, b1, r1);
+            pair.general(a2, b2, r2);
+            ASSERT_EQ(r1, r2) << pair.name << " '" << a << "' '" << b << "'";
+            ASSERT_EQ(a1, a2) << pair.name << " '" << a << "' '" << b << "'";
+            ASSERT_EQ(b1, b2) << pair.name << " '" << a << "' '" << b << "'";
+        }
+    }
+}
+
 // Texts a register can hold beside the plain ones: blanks, a second point or sign, letters,
 // the error text, nothing at all.
 std::string random_text(std::mt19937& rng) {
@@ -87,6 +147,23 @@ std::string random_text(std::mt19937& rng) {
     std::string s;
     for (int i = len(rng); i > 0; --i) s.push_back(pieces[pick(rng)]);
     return s;
+}
+
+// A root of any text a register can hold comes back, with the precision as it was: texts
+// that are not numbers (a letter or a sign inside, a first digit group read as zero) must not
+// keep the digit-by-digit search going for ever.
+TEST(DecimalPaths, SquareRootEndsOnEveryText) {
+    std::mt19937 rng(1971);
+    dec_setup();
+    const std::string odd[] = {"x25", "xx25", "x-5", "- 5", " -5", "5-", "-x", "x.x5", ". 5"};
+    std::vector<std::string> texts(std::begin(odd), std::end(odd));
+    for (int i = 0; i < 3000; ++i) texts.push_back(random_text(rng));
+    for (const std::string& t : texts) {
+        std::string x = t, root;
+        dec_sqrt(x, root);
+        ASSERT_EQ(dec_precision, 30) << "'" << t << "'";
+        ASSERT_FALSE(root.empty()) << "'" << t << "'";
+    }
 }
 
 TEST(DecimalPaths, NormalizeAndCompareAgreeWithTheStepByStepForms) {
