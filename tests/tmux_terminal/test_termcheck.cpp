@@ -178,6 +178,10 @@ TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
             },
             patience))
             << read_text_file(dir + "/termcheck.log");
+        // Ended before its folder goes: a log line written while the folder is being removed
+        // would leave it behind.
+        session.kill(SIGTERM);
+        EXPECT_TRUE(session.wait_until([&] { return session.ended(); }, patience));
         remove_folder(dir);
     }
 }
@@ -410,6 +414,9 @@ TEST_F(Termcheck, TheEditorEndsWithAProgramEndedByAFault) {
     chmod(editor.c_str(), 0755);
     TmuxOptions options;
     options.env["VISUAL"] = editor;
+    // A program ended by a fault leaves the editor's copies where they are (they may hold the
+    // user's edits): in the test's own folder, which goes with the test.
+    options.env["TMPDIR"] = folder;
     start(options);
     std::string started = log();
     ASSERT_EQ(started.rfind("pid ", 0), 0u) << started;
