@@ -6,6 +6,7 @@
 
 #include "core/core.hpp"
 #include "decimal/decimal.hpp"
+#include "decimal/small_moves.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
@@ -83,41 +84,8 @@ void print_tape_line(Machine& m, const std::string& text) {
 
 namespace {
 
-// Copies n characters, at most 32, between buffers that do not overlap, in two fixed-size moves
-// where a library call would cost more than the copy.
-inline void copy_few(char* dst, const char* src, std::size_t n) {
-    if (n >= 16) {
-        std::memcpy(dst, src, 16);
-        std::memcpy(dst + n - 16, src + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(dst, src, 8);
-        std::memcpy(dst + n - 8, src + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(dst, src, 4);
-        std::memcpy(dst + n - 4, src + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(dst, src, 2);
-        std::memcpy(dst + n - 2, src + n - 2, 2);
-    } else if (n == 1) {
-        *dst = *src;
-    }
-}
-
-// Writes n zeros, at most 16, in two fixed-size stores.
-inline void zeros_few(char* dst, std::size_t n) {
-    if (n >= 8) {
-        std::memset(dst, '0', 8);
-        std::memset(dst + n - 8, '0', 8);
-    } else if (n >= 4) {
-        std::memset(dst, '0', 4);
-        std::memset(dst + n - 4, '0', 4);
-    } else if (n >= 2) {
-        std::memset(dst, '0', 2);
-        std::memset(dst + n - 2, '0', 2);
-    } else if (n == 1) {
-        *dst = '0';
-    }
-}
+using dec_detail::copy_small;
+using dec_detail::zeros_small;
 
 // The layout with or without the blanks that right-align it in its integer positions, into
 // `out` (reusing its storage): a run lays out a result on every arithmetic step. It is made
@@ -141,16 +109,16 @@ inline void zeros_few(char* dst, std::size_t n) {
     char* at = out.data();
     std::memset(at, ' ', 24);
     std::size_t lead = integer_positions - integer_length;
-    copy_few(at + lead, number.data(), integer_length);
+    copy_small(at + lead, number.data(), integer_length);
     if (d > 0) {
         // The fraction is cut, never rounded, and filled with zeros.
         char* fraction = at + integer_positions + 1;
         fraction[-1] = '.';
         auto decimals = static_cast<std::size_t>(d);
-        zeros_few(fraction, decimals);
+        zeros_small(fraction, decimals);
         if (point < number.size())
-            copy_few(fraction, number.data() + point + 1,
-                     std::min(number.size() - point - 1, decimals));
+            copy_small(fraction, number.data() + point + 1,
+                       std::min(number.size() - point - 1, decimals));
     }
     if (!padded) out.erase(0, lead);
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "decimal/small_moves.hpp"
+
 namespace dec_detail {
 
 // Texts longer than this take the digit-text path.
@@ -24,24 +26,6 @@ struct Plain {
 // Checks that [c, end) holds only digits and at most one point; point receives it (or stays
 // null).
 bool find_point(const char* c, const char* end, const char*& point);
-
-// Copies n characters between buffers that do not overlap, with fixed-size moves: a library
-// call costs more than the copy at these lengths.
-inline void copy_small(char* dst, const char* src, std::size_t n) {
-    if (n >= 8) {
-        for (; n > 16; n -= 16, dst += 16, src += 16) std::memcpy(dst, src, 16);
-        if (n > 8) std::memcpy(dst, src, 8);
-        std::memcpy(dst + n - 8, src + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(dst, src, 4);
-        std::memcpy(dst + n - 4, src + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(dst, src, 2);
-        std::memcpy(dst + n - 2, src + n - 2, 2);
-    } else if (n == 1) {
-        *dst = *src;
-    }
-}
 
 // "00" to "99", two characters each: numbers written two digits at a time.
 inline constexpr char digit_pairs[] =
