@@ -57,9 +57,12 @@ sanitize:
 # browser"). The machine folder's template and the font come from the native build.
 web:
 	@tools/check_prereqs.sh web
-	cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS) --target lumo_template webfont
-	tools/build_web.sh $(JOBS)
+	@echo "Building the web page in build/web..."
+	@tools/quietly.sh cmake --preset default
+	@tools/quietly.sh cmake --build --preset default -j $(JOBS) --target lumo_template webfont \
+		-- --no-print-directory
+	@tools/quietly.sh tools/build_web.sh $(JOBS)
+	@echo "build/web is ready: python3 -m http.server --bind 127.0.0.1 --directory build/web 8000"
 
 bench:
 	@tools/check_prereqs.sh bench
