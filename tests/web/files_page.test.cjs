@@ -10,21 +10,7 @@ const s = require('./page_support.cjs');
 
 const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
 
-let server, browser;
-test.before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-test.after(async () => {
-  await browser.close();
-  server.close();
-});
-
-async function freshMachine() {
-  const context = await s.newContext(browser);
-  const page = await s.openMachine(context, server.url);
-  return { context, page };
-}
+const { freshMachine } = s.sharedBrowser();
 
 // The card dialog asks for the number on the PC keyboard.
 async function cardOperation(page, number) {

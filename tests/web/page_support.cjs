@@ -68,6 +68,27 @@ function newContext(browser, options = {}) {
                               ...options });
 }
 
+// The server and browser that a test file's tests share, started before them and closed after
+// them; freshMachine opens the page in a new context of its own (no saved files).
+function sharedBrowser() {
+  const test = require('node:test');
+  const shared = {};
+  test.before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  test.after(async () => {
+    await shared.browser.close();
+    shared.server.close();
+  });
+  shared.freshMachine = async (options = {}) => {
+    const context = await newContext(shared.browser, options);
+    const page = await openMachine(context, shared.server.url);
+    return { context, page };
+  };
+  return shared;
+}
+
 // A page of the machine, loaded and waiting for its first key. Storage is the context's:
 // a new context starts with no saved files.
 async function openMachine(context, url, { dialogs = 'accept' } = {}) {
@@ -187,5 +208,5 @@ async function downloaded(page, click) {
   return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
 }
 
-module.exports = { settled, press, BIN_DIR, TEMPLATE_LIST, machineCopy, runNative, downloaded, WEB_DIR, serve, launch, newContext, openMachine, click, cellCentre, state, waitForState,
+module.exports = { settled, press, BIN_DIR, TEMPLATE_LIST, machineCopy, runNative, downloaded, WEB_DIR, serve, launch, newContext, openMachine, sharedBrowser, click, cellCentre, state, waitForState,
                    keyCells, keyByte, clickKeys };

@@ -12,15 +12,7 @@ const s = require('./page_support.cjs');
 const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
 const { readPng } = require('./png.cjs');
 
-let server, browser;
-test.before(async () => {
-  server = await s.serve();
-  browser = await s.launch();
-});
-test.after(async () => {
-  await browser.close();
-  server.close();
-});
+const shared = s.sharedBrowser();
 
 // render_screen's picture of a 4000-byte screen memory dump.
 function rendered(screenBytes) {
@@ -56,8 +48,7 @@ const screens = [
 
 for (const c of screens) {
   test(`screenshot of ${c.name} is render_screen's picture`, SLOW, async () => {
-    const context = await s.newContext(browser, { deviceScaleFactor: 1 });
-    const page = await s.openMachine(context, server.url);
+    const { context, page } = await shared.freshMachine({ deviceScaleFactor: 1 });
     for (const key of c.keys) {
       const cell = s.keyCells().get(s.keyByte(key));
       await s.click(page, cell.row, cell.col);
@@ -89,9 +80,8 @@ const sizes = [
 
 for (const c of sizes) {
   test(`in ${c.name} a click lands on the right cell`, SLOW, async () => {
-    const context = await s.newContext(browser, { viewport: c.viewport,
-                                                  deviceScaleFactor: c.deviceScaleFactor });
-    const page = await s.openMachine(context, server.url);
+    const { context, page } = await shared.freshMachine({
+      viewport: c.viewport, deviceScaleFactor: c.deviceScaleFactor });
     const box = await page.locator('#screen').boundingBox();
     assert.ok(Math.abs(box.width * 400 - box.height * 720) <= 720, 'the canvas keeps its shape');
     // Keys side by side: a click a column off would give the neighbour.
