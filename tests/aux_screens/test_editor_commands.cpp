@@ -178,6 +178,9 @@ TEST(ClearingPrintFiles, InAReadOnlyFolderLeavesTheTargetOfALinkAlone) {
     int status = -1;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::chmod(folder.c_str(), 0755);
+    if (superuser && WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "an ordinary user cannot reach " << folder
+                     << " (a folder above it is closed to others)";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(file_bytes(victim), victim_text);
     EXPECT_TRUE(fs::is_symlink(folder / "lumo.prn"));

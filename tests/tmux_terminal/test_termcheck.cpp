@@ -353,6 +353,11 @@ TEST_F(Termcheck, SuspendComesBackInScreenMode) {
     ::kill(pid, SIGTSTP);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::kill(pid, SIGCONT);
+    // Clicked only once the program has asked for its mouse modes again: a click tmux sends
+    // before that comes in the old encoding, and the program rightly answers it by changing
+    // modes.
+    ASSERT_TRUE(tmux.wait_until(
+        [&] { return tmux.pane_format("#{alternate_on}") == "1" && tmux.mouse_sgr(); }, patience));
     tmux.click(4, 4);
     EXPECT_TRUE(wait_logged("mouse 4 4 1")) << log();
     EXPECT_TRUE(tmux.wait_for_text("termcheck", patience, 1));
