@@ -204,30 +204,37 @@ void floor_add(const std::string& a, const std::string& b, std::string& out) {
     out.assign(p, static_cast<std::size_t>(end - p));
 }
 
-void register_all() {
+// Every job: each operation on each operand class it applies to, by each contender, with the
+// name the benchmark and the instruction count go by ("add/short/bid128f").
+template <typename Job>
+void for_each_job(Job job) {
     for (int o = 0; o < op_count; ++o) {
         auto op = static_cast<Op>(o);
         for (const Operands& given : operand_classes()) {
             if (!applies(op, given)) continue;
             Operands k = operands_for(op, given);
-            for (const Contender& c : contenders()) {
-                std::string name = std::string(op_names[o]) + "/" + k.name + "/" + c.name;
-                std::string wrong = check(op, k, c);
-                if (!wrong.empty()) {
-                    mismatches[name] = wrong;
-                    continue;
-                }
-                benchmark::RegisterBenchmark(name.c_str(), [op, k, &c](benchmark::State& st) {
-                    Run run = c.make();
-                    std::string out;
-                    for (auto _ : st) {
-                        run(op, k.a, k.b, out);
-                        benchmark::DoNotOptimize(out.data());
-                    }
-                });
-            }
+            for (const Contender& c : contenders())
+                job(op, k, c, std::string(op_names[o]) + "/" + k.name + "/" + c.name);
         }
     }
+}
+
+void register_all() {
+    for_each_job([](Op op, const Operands& k, const Contender& c, const std::string& name) {
+        std::string wrong = check(op, k, c);
+        if (!wrong.empty()) {
+            mismatches[name] = wrong;
+            return;
+        }
+        benchmark::RegisterBenchmark(name.c_str(), [op, k, &c](benchmark::State& st) {
+            Run run = c.make();
+            std::string out;
+            for (auto _ : st) {
+                run(op, k.a, k.b, out);
+                benchmark::DoNotOptimize(out.data());
+            }
+        });
+    });
     const Operands& k = operand_classes()[0];
     benchmark::RegisterBenchmark("add/22/floor", [k](benchmark::State& st) {
         std::string out;
@@ -298,29 +305,21 @@ void print_table(const std::map<std::string, double>& ns) {
 
 // LUMO_BENCH_CALLS=n: no timing; every contender that passed the check runs each operation
 // and class n times after one call to warm up, and callgrind (when it runs the program) dumps
-// the count of those n calls under the benchmark's name (bench/instructions.py reads them).
+// the count of those n calls under the benchmark's name (one dump each: its "summary:" line).
 // Outside callgrind the requests do nothing.
 void count_calls(int n) {
-    for (int o = 0; o < op_count; ++o) {
-        auto op = static_cast<Op>(o);
-        for (const Operands& given : operand_classes()) {
-            if (!applies(op, given)) continue;
-            Operands k = operands_for(op, given);
-            for (const Contender& c : contenders()) {
-                std::string name = std::string(op_names[o]) + "/" + k.name + "/" + c.name;
-                if (mismatches.count(name)) continue;
-                Run run = c.make();
-                std::string out;
-                run(op, k.a, k.b, out);
-                CALLGRIND_ZERO_STATS;
-                for (int i = 0; i < n; ++i) {
-                    run(op, k.a, k.b, out);
-                    benchmark::DoNotOptimize(out.data());
-                }
-                CALLGRIND_DUMP_STATS_AT(name.c_str());
-            }
+    for_each_job([n](Op op, const Operands& k, const Contender& c, const std::string& name) {
+        if (mismatches.count(name)) return;
+        Run run = c.make();
+        std::string out;
+        run(op, k.a, k.b, out);
+        CALLGRIND_ZERO_STATS;
+        for (int i = 0; i < n; ++i) {
+            run(op, k.a, k.b, out);
+            benchmark::DoNotOptimize(out.data());
         }
-    }
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+    });
 }
 
 }  // namespace

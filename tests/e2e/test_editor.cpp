@@ -26,6 +26,19 @@ const EditorCase editor_cases[] = {
     {"card_index", '#', "schede/index"},
 };
 
+// lumosim in the folder with the script as the user's editor, its picture drawn.
+::testing::AssertionResult start_with_editor(lumo::test::TmuxSession& tmux,
+                                             const MachineFolder& folder,
+                                             const std::string& editor) {
+    lumo::test::TmuxOptions options;
+    options.env = {{"EDITOR", editor}, {"VISUAL", ""}};
+    if (!tmux.start({LUMO_BIN_DIR "/lumosim"}, folder.machine().string(), options))
+        return ::testing::AssertionFailure() << "tmux did not start lumosim";
+    if (!tmux.wait_for_text("Timer", 10s))
+        return ::testing::AssertionFailure() << "the machine was not drawn";
+    return ::testing::AssertionSuccess();
+}
+
 class EditorCommand : public ::testing::TestWithParam<EditorCase> {};
 
 TEST_P(EditorCommand, RunsTheEditorOnceForOnePressAndTakesTheNextClick) {
@@ -37,10 +50,7 @@ TEST_P(EditorCommand, RunsTheEditorOnceForOnePressAndTakesTheNextClick) {
     fs::permissions(editor, fs::perms::owner_all);
 
     lumo::test::TmuxSession tmux;
-    lumo::test::TmuxOptions options;
-    options.env = {{"EDITOR", editor}, {"VISUAL", ""}};
-    ASSERT_TRUE(tmux.start({LUMO_BIN_DIR "/lumosim"}, folder.machine().string(), options));
-    ASSERT_TRUE(tmux.wait_for_text("Timer", 10s));
+    ASSERT_TRUE(start_with_editor(tmux, folder, editor));
     KeyMap keys(folder.machine() / "lumo.asc");
 
     // Only the press: the release happens while the editor owns the terminal.
@@ -78,10 +88,7 @@ TEST(EditorText, TheIndexIsShownAsUtf8AndSavedAsCodePage437) {
     fs::permissions(editor, fs::perms::owner_all);
 
     lumo::test::TmuxSession tmux;
-    lumo::test::TmuxOptions options;
-    options.env = {{"EDITOR", editor}, {"VISUAL", ""}};
-    ASSERT_TRUE(tmux.start({LUMO_BIN_DIR "/lumosim"}, folder.machine().string(), options));
-    ASSERT_TRUE(tmux.wait_for_text("Timer", 10s));
+    ASSERT_TRUE(start_with_editor(tmux, folder, editor));
     KeyMap keys(folder.machine() / "lumo.asc");
     CellPos at = keys.cell_of('#');
     tmux.click(at.row, at.col);

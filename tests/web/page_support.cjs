@@ -5,7 +5,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-
+const test = require('node:test');
 const os = require('os');
 const { spawnSync } = require('child_process');
 
@@ -71,7 +71,6 @@ function newContext(browser, options = {}) {
 // The server and browser that a test file's tests share, started before them and closed after
 // them; freshMachine opens the page in a new context of its own (no saved files).
 function sharedBrowser() {
-  const test = require('node:test');
   const shared = {};
   test.before(async () => {
     shared.server = await serve();
