@@ -6,16 +6,16 @@ PREFIX ?= $(HOME)/.local
 .PHONY: all run run_configured programs install deb test bench fuzz sanitize format screenshots clean web
 
 all:
-	@tools/check_prereqs.sh run
+	@tools/make/check_prereqs.sh run
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 # The optimised programs without the suite, built quietly: their output is shown only when
 # something fails. The build's own make is told not to announce its folders.
-RUN_BUILD = tools/quietly.sh cmake --build --preset run -j $(JOBS)
+RUN_BUILD = tools/make/quietly.sh cmake --build --preset run -j $(JOBS)
 run_configured:
-	@tools/check_prereqs.sh run
-	@[ -f build/run/CMakeCache.txt ] || tools/quietly.sh cmake --preset run
+	@tools/make/check_prereqs.sh run
+	@[ -f build/run/CMakeCache.txt ] || tools/make/quietly.sh cmake --preset run
 
 # The calculator, started from here (a folder with none of the machine's files), so that it
 # works in the user's own machine folder, ${XDG_DATA_HOME:-~/.local/share}/lumo.
@@ -29,26 +29,26 @@ programs: run_configured
 	@$(RUN_BUILD) -- --no-print-directory
 
 install: programs
-	@tools/quietly.sh cmake --install build/run --strip --prefix "$(PREFIX)"
+	@tools/make/quietly.sh cmake --install build/run --strip --prefix "$(PREFIX)"
 	@echo "Installed lumosim, lumokeys and lumobas in $(PREFIX)/bin"
 
 # A Debian package of the same install rules, in build/run/package/.
 deb: run_configured
-	@tools/check_prereqs.sh deb
+	@tools/make/check_prereqs.sh deb
 	@echo "Building the Debian package..."
 	@$(RUN_BUILD) -- --no-print-directory
-	@cd build/run && ../../tools/quietly.sh cpack
+	@cd build/run && ../../tools/make/quietly.sh cpack
 	@ls build/run/package/*.deb
 
 test:
-	@tools/check_prereqs.sh test
+	@tools/make/check_prereqs.sh test
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
-	tools/build_web.sh $(JOBS)
+	tools/make/build_web.sh $(JOBS)
 	ctest --preset default -j $(JOBS)
 
 sanitize:
-	@tools/check_prereqs.sh sanitize
+	@tools/make/check_prereqs.sh sanitize
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
@@ -56,16 +56,16 @@ sanitize:
 # The machine in a web page: build/web, ready for any static server (README, "In the
 # browser"). The machine folder's template and the font come from the native build.
 web:
-	@tools/check_prereqs.sh web
+	@tools/make/check_prereqs.sh web
 	@echo "Building the web page in build/web..."
-	@tools/quietly.sh cmake --preset default
-	@tools/quietly.sh cmake --build --preset default -j $(JOBS) --target lumo_template webfont \
+	@tools/make/quietly.sh cmake --preset default
+	@tools/make/quietly.sh cmake --build --preset default -j $(JOBS) --target lumo_template webfont \
 		-- --no-print-directory
-	@tools/quietly.sh tools/build_web.sh $(JOBS)
+	@tools/make/quietly.sh tools/make/build_web.sh $(JOBS)
 	@echo "build/web is ready: python3 -m http.server --bind 127.0.0.1 --directory build/web 8000"
 
 bench:
-	@tools/check_prereqs.sh bench
+	@tools/make/check_prereqs.sh bench
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	bench/run_all.sh build/release
@@ -73,20 +73,20 @@ bench:
 # Each fuzz target for FUZZ_SECONDS (60 by default), built with clang and libFuzzer.
 FUZZ_SECONDS ?= 60
 fuzz:
-	@tools/check_prereqs.sh fuzz
-	tools/run_fuzz.sh $(FUZZ_SECONDS)
+	@tools/make/check_prereqs.sh fuzz
+	tools/make/run_fuzz.sh $(FUZZ_SECONDS)
 
 # The README's pictures, remade from real runs of the calculator in tmux, and of the page in
 # headless Chromium.
 screenshots:
-	@tools/check_prereqs.sh test
+	@tools/make/check_prereqs.sh test
 	$(MAKE) all
 	python3 tools/render_screen_shots.py build/default docs/screenshots
 	$(MAKE) web
 	NODE_PATH=build/npm/node_modules node tools/page_screenshot.cjs docs/screenshots/page.png
 
 format:
-	find core decimal screen cards translator platform tools tests bench \
+	find core decimal screen cards translator platform terminal web tools tests bench \
 	  -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 # Only the build trees: the machine folder of `make run`, with the cards, lives elsewhere.

@@ -9,7 +9,7 @@
 #include "core/core.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/machine_folder.hpp"
-#include "platform/terminal.hpp"
+#include "terminal/terminal.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # The example cards (schede/lumocard.901 and up) and the card index schede/index, built from
-# their sources in data/cards with tools/mkcards. Each is made in <build>/shipped/schede, where
+# their sources in data/cards with tools/build/mkcards. Each is made in <build>/shipped/schede, where
 # no run of the calculator writes, and copied into the machine folder; the template list
 # names the shipped one, so a card written over in the build tree's folder reaches neither an
 # install nor a test.

@@ -131,4 +131,49 @@ std::string utf8_to_cp437(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// Kept as they are both ways: a NUL byte too, whose glyph is a blank and would not come back.
+bool is_text_control(unsigned char c) {
+    return c == '\n' || c == '\r' || c == '\t' || c == '\0';
+}
+
+}  // namespace
+
+std::string cp437_text_to_utf8(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size() + cp437.size() / 4);
+    for (char c : cp437) {
+        auto byte = static_cast<unsigned char>(c);
+        if (is_text_control(byte))
+            out += c;
+        else
+            out += cp437_glyph(byte);
+    }
+    return out;
+}
+
+std::string utf8_text_to_cp437(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (is_text_control(byte)) {
+            out += utf8[pos++];
+            continue;
+        }
+        std::size_t at = pos;
+        std::optional<char32_t> cp = decode_utf8(utf8, pos);
+        if (!cp) {
+            out += utf8[at];
+            pos = at + 1;
+            continue;
+        }
+        std::optional<std::uint8_t> mapped = cp437_from_code_point(*cp);
+        out += mapped ? static_cast<char>(*mapped) : '?';
+    }
+    return out;
+}
+
 }  // namespace lumo

@@ -32,4 +32,11 @@ std::string utf8_to_cp437(std::string_view utf8);
 std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& pos);
 void append_utf8(std::string& out, char32_t cp);
 
+// Text in code page 437 as UTF-8 for a person: line ends, tabs and NUL bytes stay what they
+// are, every other byte becomes its glyph.
+std::string cp437_text_to_utf8(std::string_view cp437);
+// The way back: line ends, tabs and NUL bytes stay, a character with no byte in code page
+// 437 becomes "?", and a byte that is no part of a UTF-8 character is kept as it is.
+std::string utf8_text_to_cp437(std::string_view utf8);
+
 }  // namespace lumo

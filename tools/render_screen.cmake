@@ -3,16 +3,11 @@
 # more (the end-to-end tests use it); the drawing needs zlib, and without it the tool is
 # left out and nothing else changes.
 add_library(lumo_screen_cells STATIC ${CMAKE_CURRENT_LIST_DIR}/render_screen_cells.cpp)
-target_link_libraries(lumo_screen_cells PUBLIC lumo_platform)
+target_link_libraries(lumo_screen_cells PUBLIC lumo_platform lumo_tmux_capture)
 
-find_package(ZLIB)
-if(ZLIB_FOUND)
-  add_library(lumo_render_screen STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/render_screen_font.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/render_screen_png.cpp)
-  target_link_libraries(lumo_render_screen PUBLIC lumo_screen_cells ZLIB::ZLIB)
+if(TARGET lumo_vga_font)
+  add_library(lumo_render_screen STATIC ${CMAKE_CURRENT_LIST_DIR}/render_screen_png.cpp)
+  target_link_libraries(lumo_render_screen PUBLIC lumo_screen_cells lumo_vga_font)
   add_executable(render_screen ${CMAKE_CURRENT_LIST_DIR}/render_screen_main.cpp)
   target_link_libraries(render_screen PRIVATE lumo_render_screen)
-else()
-  message(STATUS "zlib not found: render_screen is not built (Debian package zlib1g-dev)")
 endif()

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/terminal_colours.hpp"
+#include "platform/vga_palette.hpp"
 
 namespace lumo {
 namespace {

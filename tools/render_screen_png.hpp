@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/build/vga_font.hpp"
 #include "tools/render_screen_cells.hpp"
-#include "tools/render_screen_font.hpp"
 
 namespace lumo {
 

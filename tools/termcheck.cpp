@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/terminal.hpp"
+#include "terminal/terminal.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/machine_folder.hpp"
-#include "platform/terminal.hpp"
+#include "terminal/terminal.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 #include "translator/text_files.hpp"

@@ -14,8 +14,8 @@
 
 #include "core/core.hpp"
 #include "core/key_script.hpp"
-#include "platform/browser.hpp"
 #include "platform/machine_folder.hpp"
+#include "web/browser.hpp"
 #include "web/page_machine.hpp"
 
 EM_JS(void, page_machine_ended, (), { lumoPage.machineEnded(); });
@@ -45,12 +45,11 @@ int page_beeps() {
     return page ? page->beeps : 0;
 }
 
-}  // namespace lumo
-
-// The screen memory, for the page's tests and scripts; null before the machine has started.
-extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* lumo_page_screen() {
-    return lumo::page ? lumo::page->video.data() : nullptr;
+BrowserPlatform* page_platform() {
+    return page;
 }
+
+}  // namespace lumo
 
 int main() {
     using namespace lumo;

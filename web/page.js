@@ -1,5 +1,5 @@
 // The page: the machine's canvas and its back end's side (window.lumoPage, called from
-// platform/browser.cpp), the buttons, the translator tab, and window.lumo for scripts:
+// web/browser.cpp), the buttons, the translator tab, and window.lumo for scripts:
 //
 //   await lumo.ready;      // the machine has started and waits for its first key
 //   lumo.state();          // the JSON object lumokeys prints

@@ -1,6 +1,7 @@
-// Functions the page script calls while the calculator waits: the machine state, the files
-// as text for the page's viewer and editor, and the print files flushed for a download.
-// Texts cross as UTF-8; the files hold code page 437.
+// Functions the page script calls while the calculator waits: the page's keys, pointer and
+// presses, the machine state and screen memory, the files as text for the page's viewer and
+// editor, and the print files flushed for a download. Texts cross as UTF-8; the files hold
+// code page 437.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -10,8 +11,9 @@
 
 #include "core/core.hpp"
 #include "core/key_script.hpp"
-#include "platform/editor_copies.hpp"
+#include "platform/cp437.hpp"
 #include "platform/files.hpp"
+#include "web/browser_keys.hpp"
 #include "web/page_machine.hpp"
 
 namespace {
@@ -55,4 +57,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_save_text(const char* path
     if (!lumo::replace_file(path, bytes, false))
         return hand_over("not saved: the file cannot be written");
     return hand_over("");
+}
+
+// The page's event handlers call these. A key is its KeyboardEvent key attribute and
+// modifiers; the answer says whether it is a PC key (the page then keeps it from the browser).
+extern "C" EMSCRIPTEN_KEEPALIVE int lumo_page_key(const char* key, int ctrl, int alt) {
+    std::string pc = lumo::pc_key_of_browser_key(key, ctrl != 0, alt != 0);
+    if (lumo::BrowserPlatform* p = lumo::page_platform()) p->take_key(pc);
+    return pc.empty() ? 0 : 1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lumo_page_mouse(int row, int col, int pressed, int released) {
+    if (lumo::BrowserPlatform* p = lumo::page_platform())
+        p->take_mouse(row, col, pressed, released);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lumo_page_pointer_over(int over) {
+    if (lumo::BrowserPlatform* p = lumo::page_platform()) p->take_pointer_over(over != 0);
+}
+
+// The screen memory, for the page's tests and scripts; null before the machine has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* lumo_page_screen() {
+    lumo::BrowserPlatform* p = lumo::page_platform();
+    return p ? p->video.data() : nullptr;
 }

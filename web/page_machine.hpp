@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/machine.hpp"
+#include "web/browser.hpp"
 
 namespace lumo {
 
@@ -11,5 +12,7 @@ inline constexpr const char* page_user_folder = "/lumo";
 // The machine once it has started, or nullptr.
 const Machine* page_machine();
 int page_beeps();
+// The back end the page's input goes to, or nullptr before it exists.
+BrowserPlatform* page_platform();
 
 }  // namespace lumo

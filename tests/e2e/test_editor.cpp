@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/editor_copies.hpp"
+#include "platform/cp437.hpp"
 #include "tests/e2e/e2e_support.hpp"
 
 namespace lumo::e2e {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "platform/terminal_colours.hpp"
+#include "terminal/terminal_colours.hpp"
 #include "tools/render_screen_png.hpp"
 
 namespace lumo {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sample_runs.hpp"
 #include "tests/support/machine_template.hpp"
+#include "tests/support/sample_runs.hpp"
 
 namespace lumo::examples {
 

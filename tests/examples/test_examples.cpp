@@ -58,7 +58,8 @@ void expect_starts_at_step_one(const Example& e) {
 
 TEST_P(Examples, TranslationPrintsTheSameLines) {
     if (!fs::exists(test::lumobas)) GTEST_SKIP() << test::lumobas << " is not built";
-    ASSERT_TRUE(fs::exists(test::bwbasic)) << "bwbasic is missing: tools/check_prereqs.sh test";
+    ASSERT_TRUE(fs::exists(test::bwbasic))
+        << "bwbasic is missing: tools/make/check_prereqs.sh test";
     const Example& e = GetParam();
     ASSERT_EQ(e.problem, "");
     expect_starts_at_step_one(e);

@@ -17,8 +17,8 @@
 
 #include "fuzz_support.hpp"
 #include "platform/mouse_driver.hpp"
-#include "platform/terminal_frame.hpp"
-#include "platform/terminal_input.hpp"
+#include "terminal/terminal_frame.hpp"
+#include "terminal/terminal_input.hpp"
 
 namespace {
 

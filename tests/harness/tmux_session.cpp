@@ -190,8 +190,9 @@ void TmuxSession::key(const std::string& name) {
     tmux({"send-keys", "-t", target_, name});
 }
 
-Screen TmuxSession::screen() {
-    return parse_capture(tmux({"capture-pane", "-p", "-e", "-N", "-t", target_}), cols_, rows_);
+capture::Screen TmuxSession::screen() {
+    return capture::parse_capture(tmux({"capture-pane", "-p", "-e", "-N", "-t", target_}), cols_,
+                                  rows_);
 }
 
 std::string TmuxSession::row_text(int row) {
@@ -212,7 +213,7 @@ bool TmuxSession::wait_for_text(const std::string& text, std::chrono::millisecon
                                 int row) {
     return wait_until(
         [&] {
-            Screen s = screen();
+            capture::Screen s = screen();
             std::string shown = row > 0 ? s.row_text(row) : s.text();
             return shown.find(text) != std::string::npos;
         },

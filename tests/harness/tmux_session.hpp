@@ -5,7 +5,7 @@
 //   ASSERT_TRUE(tmux.wait_for_text("ready", 5s));
 //   tmux.click(5, 10);                      // left press and release on row 5, column 10
 //   tmux.keys("q");  tmux.key("Up");        // literal text; tmux key names
-//   lumo::test::Screen s = tmux.screen();   // glyphs and colours of every cell
+//   lumo::capture::Screen s = tmux.screen();  // glyphs and colours of every cell
 //   tmux.wait_until([&] { return tmux.ended(); }, 5s);
 //
 // Each session has its own server socket in a fresh temporary folder (tests may run in
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/screen_capture.hpp"
+#include "tests/support/tmux_capture.hpp"
 
 namespace lumo::test {
 
@@ -62,7 +62,7 @@ class TmuxSession {
     void keys(const std::string& text);      // typed literally (UTF-8)
     void key(const std::string& tmux_name);  // one named key: Up, Down, Left, Right, End, IC, DC,
                                              // Enter, Escape, BSpace, F1 ..., C-c
-    Screen screen();
+    capture::Screen screen();
     std::string row_text(int row);
     bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
     // Waits until the screen shows text (on the given row, or anywhere when row is 0).

@@ -1,10 +1,14 @@
 // Reading tmux's capture of a screen back into cells.
 #include <gtest/gtest.h>
 
-#include "tests/harness/screen_capture.hpp"
+#include "tests/support/tmux_capture.hpp"
 
 namespace lumo::test {
 namespace {
+
+using capture::Cell;
+using capture::Colour;
+using capture::Screen;
 
 struct ParseCase {
     const char* name;
@@ -29,24 +33,48 @@ const ParseCase parse_cases[] = {
     {"short row filled with blanks", "a\n", 1, 5, " ", {}, {}, false},
     {"missing rows are blank", "a\n", 3, 1, " ", {}, {}, false},
     {"hyperlink skipped", "\033]8;;http://x\033\\L\033]8;;\aM", 1, 2, "M", {}, {}, false},
+    // Malformed input: what can be read is read, nothing else becomes a cell.
+    {"escape cut off at the end", "A\033[31", 1, 2, " ", {}, {}, false},
+    {"huge number bounded",
+     "\033[99999999999999999999;31mB",
+     1,
+     1,
+     "B",
+     Colour::index(1),
+     {},
+     false},
+    {"malformed 24-bit colour ends the escape", "\033[38;2;1;32mC", 1, 1, "C", {}, {}, false},
+    {"palette index past 255 wraps", "\033[38;5;300mD", 1, 1, "D", Colour::index(44), {}, false},
+    {"character set escape passed over", "\033(BE", 1, 1, "E", {}, {}, false},
+    {"lone escape before text", "\033F", 1, 1, " ", {}, {}, false},
+    {"byte of no UTF-8 character", "\xFFx", 1, 1, "?", {}, {}, false},
+    {"cut UTF-8 character", "\xE2\x99", 1, 1, "?", {}, {}, false},
+    {"carriage return carries no cell", "a\rb", 1, 2, "b", {}, {}, false},
+    {"cursor movement carries no cell", "a\033[2Cb", 1, 2, "b", {}, {}, false},
 };
 
 TEST(CaptureParse, CellsFromEscapes) {
     for (const auto& c : parse_cases) {
         SCOPED_TRACE(c.name);
-        Screen s = parse_capture(c.capture, 6, 3);
+        Screen s = capture::parse_capture(c.capture, 6, 3);
         ASSERT_EQ(s.rows.size(), 3u);
         ASSERT_EQ(s.rows[0].size(), 6u);
         const Cell& cell = s.at(c.row, c.col);
         EXPECT_EQ(cell.glyph, c.glyph);
-        EXPECT_EQ(describe(cell.fg), describe(c.fg));
-        EXPECT_EQ(describe(cell.bg), describe(c.bg));
+        EXPECT_EQ(capture::describe(cell.fg), capture::describe(c.fg));
+        EXPECT_EQ(capture::describe(cell.bg), capture::describe(c.bg));
         EXPECT_EQ(cell.bold, c.bold);
     }
 }
 
+TEST(CaptureParse, LinesPastTheLastRowAreLeftOut) {
+    Screen s = capture::parse_capture("a\nb\nc\nd\n", 2, 3);
+    ASSERT_EQ(s.rows.size(), 3u);
+    EXPECT_EQ(s.row_text(3), "c ");
+}
+
 TEST(CaptureParse, LongRowsAreCut) {
-    Screen s = parse_capture("abcdefgh\nxy", 4, 2);
+    Screen s = capture::parse_capture("abcdefgh\nxy", 4, 2);
     EXPECT_EQ(s.row_text(1), "abcd");
     EXPECT_EQ(s.row_text(2), "xy  ");
 }

@@ -10,12 +10,16 @@
 #include <thread>
 
 #include "platform/cp437.hpp"
-#include "platform/terminal_colours.hpp"
-#include "platform/terminal_frame.hpp"
+#include "terminal/terminal_colours.hpp"
+#include "terminal/terminal_frame.hpp"
 #include "tests/harness/tmux_session.hpp"
 
 namespace lumo::test {
 namespace {
+
+using capture::Cell;
+using capture::Colour;
+using capture::Screen;
 
 using namespace std::chrono_literals;
 
@@ -100,8 +104,8 @@ TEST_F(Termcheck, ShowsEveryAttributeAndTheMouseCursor) {
                 row == 13 && col + cell == 41 ? mouse_cursor_attr(static_cast<std::uint8_t>(a)) : a;
             const Cell& c = s.at(row, col + cell);
             EXPECT_EQ(c.glyph, cell == 0 ? "\u2666" : "x");
-            EXPECT_EQ(describe(c.fg), describe(expected_colour(shown & 15)));
-            EXPECT_EQ(describe(c.bg), describe(expected_colour(shown >> 4)));
+            EXPECT_EQ(capture::describe(c.fg), capture::describe(expected_colour(shown & 15)));
+            EXPECT_EQ(capture::describe(c.bg), capture::describe(expected_colour(shown >> 4)));
         }
     }
 }
@@ -165,8 +169,8 @@ TEST_F(Termcheck, ColoursAndMouseOnEveryKindOfTerminal) {
             SCOPED_TRACE("attribute " + std::to_string(a));
             Cell want = expected_cell(static_cast<std::uint8_t>(a), t);
             const Cell& got = s.at(row, col);
-            EXPECT_EQ(describe(got.fg), describe(want.fg));
-            EXPECT_EQ(describe(got.bg), describe(want.bg));
+            EXPECT_EQ(capture::describe(got.fg), capture::describe(want.fg));
+            EXPECT_EQ(capture::describe(got.bg), capture::describe(want.bg));
             EXPECT_EQ(got.bold, want.bold);
             EXPECT_EQ(got.reverse, want.reverse);
         }

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <random>
 
-#include "test_support.hpp"
+#include "tests/support/run_program.hpp"
 #include "translator/text_files.hpp"
 
 namespace lumo {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "sample_runs.hpp"
+#include "tests/support/sample_runs.hpp"
 #include "translator/text_files.hpp"
 
 namespace lumo {
@@ -60,7 +60,7 @@ class CrossCheck : public ::testing::TestWithParam<std::string> {};
 // with its constants read as QuickBASIC reads them.
 TEST_P(CrossCheck, TranslatedProgramPrintsTheExpectedLines) {
     if (!fs::exists(lumobas)) GTEST_SKIP() << lumobas << " is not built";
-    ASSERT_TRUE(fs::exists(bwbasic)) << "bwbasic is missing: tools/check_prereqs.sh test";
+    ASSERT_TRUE(fs::exists(bwbasic)) << "bwbasic is missing: tools/make/check_prereqs.sh test";
     const Sample s = load_sample(GetParam());
     const std::string program = translate(s.steps, s.setting);
     ASSERT_FALSE(program.empty());

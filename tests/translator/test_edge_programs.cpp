@@ -4,7 +4,7 @@
 // stops in BASIC with the same code. The calculator is the reference here.
 #include <gtest/gtest.h>
 
-#include "sample_runs.hpp"
+#include "tests/support/sample_runs.hpp"
 
 namespace lumo {
 namespace {

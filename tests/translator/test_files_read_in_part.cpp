@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/headless.hpp"
-#include "test_support.hpp"
+#include "tests/support/run_program.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 #include "translator/text_files.hpp"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.hpp"
-#include "test_support.hpp"
 #include "tests/support/file_size_limit.hpp"
+#include "tests/support/run_program.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "test_support.hpp"
+#include "tests/support/run_program.hpp"
 
 namespace lumo {
 namespace {

@@ -3,7 +3,7 @@
 // bwbasic's shell).
 #include <gtest/gtest.h>
 
-#include "sample_runs.hpp"
+#include "tests/support/sample_runs.hpp"
 
 namespace lumo {
 namespace {
@@ -38,7 +38,7 @@ const Refusal refusals[] = {
 
 TEST(Refusals, TranslatedProgramStopsWithTheErrorCode) {
     if (!fs::exists(lumobas)) GTEST_SKIP() << lumobas << " is not built";
-    ASSERT_TRUE(fs::exists(bwbasic)) << "bwbasic is missing: tools/check_prereqs.sh test";
+    ASSERT_TRUE(fs::exists(bwbasic)) << "bwbasic is missing: tools/make/check_prereqs.sh test";
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
         std::string numbers;

@@ -7,7 +7,7 @@
 #include <regex>
 #include <set>
 
-#include "test_support.hpp"
+#include "tests/support/run_program.hpp"
 #include "translator/table.hpp"
 #include "translator/text_files.hpp"
 
