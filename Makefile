@@ -40,18 +40,24 @@ deb: run_configured
 	@cd build/run && ../../tools/make/quietly.sh cpack
 	@ls build/run/package/*.deb
 
+# The suite is built quietly (its output shown only when something fails) and run with a line
+# at every tenth, the failures as they come and ctest's summary; the whole run is logged in
+# build/<preset>/ctest.log.
 test:
 	@tools/make/check_prereqs.sh test
-	cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS)
-	tools/make/build_web.sh $(JOBS)
-	ctest --preset default -j $(JOBS)
+	@echo "Building the programs and the suite (build/default)..."
+	@tools/make/quietly.sh cmake --preset default
+	@tools/make/quietly.sh cmake --build --preset default -j $(JOBS) -- --no-print-directory
+	@echo "Building the web page (build/web)..."
+	@tools/make/quietly.sh tools/make/build_web.sh $(JOBS)
+	@tools/make/run_suite.sh default $(JOBS)
 
 sanitize:
 	@tools/make/check_prereqs.sh sanitize
-	cmake --preset sanitize >/dev/null
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	@echo "Building the suite with AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize)..."
+	@tools/make/quietly.sh cmake --preset sanitize
+	@tools/make/quietly.sh cmake --build --preset sanitize -j $(JOBS) -- --no-print-directory
+	@tools/make/run_suite.sh sanitize $(JOBS)
 
 # The machine in a web page: build/web, ready for any static server (README, "In the
 # browser"). The machine folder's template and the font come from the native build.
