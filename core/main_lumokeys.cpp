@@ -5,10 +5,28 @@
 #include <iostream>
 
 #include "core/key_driver.hpp"
+#include "platform/command_line.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/machine_folder.hpp"
 
-int main() {
+namespace {
+
+const lumo::ProgramUsage usage{
+    "lumokeys",
+    "[OPTION]...",
+    "The calculator without a terminal, for tests, benchmarks and scripts: reads a key script\n"
+    "on standard input, in the same machine folder as lumosim, and writes the machine state\n"
+    "as one line of JSON.",
+    {},
+    "Exit status: 0 at the end of the script, 1 when the machine cannot start, 2 for a\n"
+    "command line or a script that cannot be read, 3 when a dialog waits for input the script\n"
+    "does not give, 4 when the state could not be written. See lumokeys(1)."};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
+    if (line.answered) return line.status;
     // Past a file-size limit a write then fails (EFBIG) like a full disk, and the machine goes
     // on without that file, instead of being killed.
     std::signal(SIGXFSZ, SIG_IGN);

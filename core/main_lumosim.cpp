@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/core.hpp"
+#include "platform/command_line.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/machine_folder.hpp"
 #include "terminal/terminal.hpp"
@@ -27,9 +28,21 @@ void report_files(const lumo::Machine& m) {
                   << std::strerror(m.settings_errno) << '\n';
 }
 
+const lumo::ProgramUsage usage{
+    "lumosim",
+    "[OPTION]...",
+    "The calculator in the terminal, worked with the mouse and the PC keyboard. It works in\n"
+    "the machine folder: the current one when it holds the machine's files, otherwise\n"
+    "${XDG_DATA_HOME:-~/.local/share}/lumo, made from the installed template.",
+    {},
+    "Exit status: 0 once the machine is switched off or stopped by a signal, 1 when it\n"
+    "cannot start, 2 for a command line it cannot read. See lumosim(1)."};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
+    if (line.answered) return line.status;
     if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
     if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
         std::cerr << "lumosim: " << unknown << '\n';

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.hpp"
 #include "platform/cp437.hpp"
 #include "platform/machine_folder.hpp"
 #include "terminal/terminal.hpp"
@@ -89,7 +90,20 @@ static std::optional<std::string> translator_folder() {
     return folder.string();
 }
 
-int main() {
+static const lumo::ProgramUsage usage{
+    "lumobas",
+    "[OPTION]...",
+    "Translates a step listing of the calculator into a QuickBASIC 4.5 program: asks for the\n"
+    "listing's name on its screen (or, when standard input is no terminal, as a line of\n"
+    "standard input) and writes NAME.BAS in the current folder.",
+    {},
+    "Exit status: 0 on the screen whatever happens, or on plain lines once translated; 1 when\n"
+    "it cannot start or, on plain lines, cannot write the program; 2 for a command line it\n"
+    "cannot read. See lumobas(1)."};
+
+int main(int argc, char** argv) {
+    lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
+    if (line.answered) return line.status;
     // On the screen lumobas ends with exit status 0 whatever happens; on plain lines an output
     // that cannot be written, or an unexpected failure, ends it with 1. Either way what went
     // wrong is named. A reader of the screen lines that went away leaves the translation to
