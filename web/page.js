@@ -13,6 +13,7 @@ import { beep, prepareSound, tone, wakeSound } from './page_sound.js';
 import { mountStorage, filesChanged, forgetFiles, save, storageAvailable } from './page_storage.js';
 import { PageEditor, PageFiles } from './page_files.js';
 import { TranslatorPanel } from './page_translator.js';
+import { applyWords, say } from './page_words.js';
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -72,7 +73,7 @@ function showNotice(text, button) {
 }
 
 function restartButton() {
-  const button = Object.assign(document.createElement('button'), { textContent: 'Riaccendi' });
+  const button = Object.assign(document.createElement('button'), { textContent: say('machine.restart') });
   button.addEventListener('click', async () => { await save(); location.reload(); });
   return button;
 }
@@ -102,9 +103,9 @@ function start() {
     },
     machineEnded: async () => {
       await save();
-      showNotice('La macchina è spenta. Le impostazioni sono salvate.', restartButton());
+      showNotice(say('machine.off'), restartButton());
     },
-    startFailed: (why) => showNotice(`La macchina non parte: ${why}`),
+    startFailed: (why) => showNotice(say('machine.start-failed', { why })),
   };
 
   const waitForFont = () => {
@@ -113,7 +114,7 @@ function start() {
       font = f;
       screen = new ScreenCanvas(canvas, f);
       Module.removeRunDependency('lumo-font');
-    }, (e) => showNotice(`La pagina non parte: ${e.message}`));
+    }, (e) => showNotice(say('page.start-failed', { why: e.message })));
   };
   const Module = window.Module = {
     preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module), waitForFont],
@@ -138,7 +139,7 @@ function start() {
       });
       if (!storageAvailable())
         $('files-message').textContent =
-            'Questo browser non conserva i file: restano fino alla chiusura della pagina.';
+            say('files.not-kept');
     },
     printErr: (text) => console.warn(text),
   };
@@ -164,7 +165,7 @@ function start() {
 
   const script = document.createElement('script');
   script.src = 'lumo.js';
-  script.onerror = () => showNotice('lumo.js non si carica: la pagina va servita da un server.');
+  script.onerror = () => showNotice(say('page.no-server'));
   document.body.append(script);
 }
 
@@ -176,7 +177,7 @@ function connectButtons(Module, files) {
     const keep = list.value;
     const cards = files.cards();
     list.replaceChildren(...cards.map((name) => new Option(name, name)));
-    if (!cards.length) list.append(new Option('(nessuna scheda)', ''));
+    if (!cards.length) list.append(new Option(say('files.no-cards'), ''));
     if (cards.includes(keep)) list.value = keep;
   };
   list.addEventListener('focus', refresh);
@@ -197,10 +198,9 @@ function connectButtons(Module, files) {
     canvas.focus({ preventScroll: true });  // the card dialog takes its number from the keys
   });
   $('forget-files').addEventListener('click', async () => {
-    if (!confirm('Dimenticare lumo.inf, le stampe, le schede e schede/index salvati in questo ' +
-                 'browser? La macchina riparte da capo.'))
+    if (!confirm(say('files.forget-ask')))
       return;
-    showNotice('I file sono dimenticati.');
+    showNotice(say('files.forgotten'));
     await forgetFiles();
     location.reload();
   });
@@ -220,4 +220,5 @@ function connectTabs() {
   }
 }
 
+applyWords();
 start();

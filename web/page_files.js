@@ -1,4 +1,5 @@
 import { callText } from './page_calls.js';
+import { say } from './page_words.js';
 
 // The machine folder from the page: downloads of the print files and of a card, a card
 // uploaded into schede/, and the EDIT commands shown in the page's own viewer and editor.
@@ -51,11 +52,11 @@ export class PageFiles {
   static cardNumberFor(fileName) {
     const match = /lumocard\.(\d{3})$/i.exec(fileName);
     if (match) return match[1];
-    const answer = prompt(`Numero della scheda per ${fileName} (da 0 a 999):`, '1');
+    const answer = prompt(say('card.number-ask', { name: fileName }), '1');
     if (answer === null) return '';
     const n = Number(answer.trim());
     if (!Number.isInteger(n) || n < 0 || n > 999) {
-      alert('Il numero della scheda va da 0 a 999.');
+      alert(say('card.number-range'));
       return '';
     }
     return String(n).padStart(3, '0');
@@ -64,15 +65,15 @@ export class PageFiles {
   // The bytes of a card file written by either program, kept as they are. An answer for the
   // user: what was done, or why not.
   uploadCard(fileName, bytes) {
-    if (bytes.length > MOST_CARD_BYTES) return `${fileName} non sembra una scheda: è troppo grande.`;
+    if (bytes.length > MOST_CARD_BYTES) return say('card.too-big', { name: fileName });
     const number = PageFiles.cardNumberFor(fileName);
     if (!number) return '';
     const name = `lumocard.${number}`;
-    if (this.cards().includes(name) && !confirm(`La scheda ${number} esiste già. Sostituirla?`))
+    if (this.cards().includes(name) && !confirm(say('card.replace-ask', { number })))
       return '';
     this.FS.writeFile(`${FOLDER}/schede/${name}`, bytes);
     this.changed(true);
-    return `Caricata come scheda ${number} (schede/${name}).`;
+    return say('card.loaded', { number, name });
   }
 }
 
@@ -97,7 +98,7 @@ export class PageEditor {
     const paths = commandLine.trim().split(/\s+/).slice(1).map((p) => p.replaceAll('\\', '/'));
     this.paths = paths;
     this.editable = paths.length === 1 && paths[0] === 'schede/index';
-    this.e.title.textContent = this.editable ? 'Indice schede' : 'Vedi stampe';
+    this.e.title.textContent = say(this.editable ? 'editor.index' : 'editor.prints');
     this.e.tabs.replaceChildren(...paths.map((path, i) => {
       const tab = document.createElement('button');
       tab.textContent = path;
@@ -116,7 +117,7 @@ export class PageEditor {
     this.e.text.value = text.replaceAll('\r\n', '\n');
     this.e.text.readOnly = !this.editable;
     this.e.save.hidden = !this.editable;
-    this.e.message.textContent = this.editable ? '' : 'Solo lettura.';
+    this.e.message.textContent = this.editable ? '' : say('editor.read-only');
     this.saved = this.e.text.value;
     this.e.text.focus();
   }
@@ -124,7 +125,7 @@ export class PageEditor {
   saveShown() {
     const text = this.e.text.value.replaceAll('\r\n', '\n').replaceAll('\n', '\r\n');
     const problem = this.files.text('lumo_page_save_text', `/lumo/${this.paths[this.shown]}`, text);
-    this.e.message.textContent = problem || 'Salvato.';
+    this.e.message.textContent = problem || say('editor.saved');
     if (!problem) {
       this.saved = this.e.text.value;
       this.files.changed(true);
@@ -134,7 +135,7 @@ export class PageEditor {
 
   close() {
     if (this.editable && this.e.text.value !== this.saved &&
-        !confirm('Le modifiche non salvate vanno perse. Chiudere?'))
+        !confirm(say('editor.lose-ask')))
       return;
     this.e.dialog.hidden = true;
     const resolve = this.resolve;

@@ -2,6 +2,7 @@
 // the page, its screen shown as lumobas shows it ("Numero passi", the unmatched lines), and
 // the .BAS offered for download.
 import { callText } from './page_calls.js';
+import { say } from './page_words.js';
 import { ScreenCanvas } from './screen_canvas.js';
 
 const MOST_LISTING_BYTES = 4 * 1024 * 1024;
@@ -33,7 +34,7 @@ export class TranslatorPanel {
   // and diamond are control bytes) through the machine's own table.
   async load(name, bytes) {
     if (bytes.length > MOST_LISTING_BYTES) {
-      alert(`${name} è troppo grande per un listato.`);
+      alert(say('translator.too-big', { name }));
       return;
     }
     let text = null;
@@ -63,8 +64,8 @@ export class TranslatorPanel {
     this.bas = null;
     this.e.download.disabled = true;
     this.e.basText.textContent = result.too_long
-        ? `${result.too_long} è più lungo di quanto il traduttore legge: nulla è stato tradotto.`
-        : result.not_written ? `${result.not_written} non si può scrivere.` : '';
+        ? say('translator.too-long', { name: result.too_long })
+        : result.not_written ? say('translator.not-written', { name: result.not_written }) : '';
     if (!result.bas) return result;
     this.bas = { name: result.bas, bytes: this.FS.readFile(`${folder}/${result.bas}`) };
     this.e.basText.textContent = callText(this.Module, 'lumo_page_file_text',

@@ -22,6 +22,27 @@ test('a calculation by clicks', SLOW, async () => {
   await context.close();
 });
 
+// The page's own words follow the browser's language; the machine's picture stays as it is.
+test("the page's words in English for a browser that is not Italian", SLOW, async () => {
+  const words = (page) => page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    forget: document.getElementById('forget-files').textContent,
+    upload: document.querySelector('label.button span').textContent,
+    canvas: document.getElementById('screen').getAttribute('aria-label'),
+  }));
+  const english = await freshMachine({ locale: 'en-GB' });
+  assert.deepEqual(await words(english.page), {
+    lang: 'en', forget: 'Forget the saved files', upload: 'Upload a card',
+    canvas: 'The calculator: left click on a key, right click to switch it off',
+  });
+  const screen = (await s.state(english.page)).screen;
+  await english.context.close();
+  const italian = await freshMachine({ locale: 'it-IT' });
+  assert.equal((await words(italian.page)).forget, 'Dimentica i file salvati');
+  assert.deepEqual((await s.state(italian.page)).screen, screen);
+  await italian.context.close();
+});
+
 test('a calculation by keys of the PC keyboard', SLOW, async () => {
   const { context, page } = await freshMachine();
   await page.locator('#screen').focus();

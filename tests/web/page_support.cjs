@@ -62,10 +62,11 @@ function launch() {
 }
 
 // A browser context whose window shows the whole canvas (a click is made where a person
-// would see the cell); its storage starts empty.
+// would see the cell); its storage starts empty. Its language is Italian, the machine's own,
+// unless the test asks for another (locale).
 function newContext(browser, options = {}) {
   return browser.newContext({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true,
-                              ...options });
+                              locale: 'it-IT', ...options });
 }
 
 // The server and browser that a test file's tests share, started before them and closed after
