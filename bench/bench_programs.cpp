@@ -243,11 +243,12 @@ class RunningMachine {
         fs::create_directories("schermi");
         fs::copy_file(machine / "schermi" / "lumo.bld", "schermi/lumo.bld");
         fs::copy_file(machine / "lumo.asc", "lumo.asc");
-        std::ofstream("lumo.inf", std::ios::binary) << " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n";
+        // Started at the program's setting, as lumo.inf gives it.
+        std::ofstream("lumo.inf", std::ios::binary)
+            << " " << p.setting << " \r\nOFF\r\nOFF\r\nUNLOCK\r\n";
         lumo::start_up(m, pf);
-        m.decimal_setting = p.setting;
-        lumo::recompute_capacity(m);
-        for (std::size_t i = 0; i < p.steps.size(); ++i) m.steps[i + 1] = p.steps[i];
+        for (std::size_t i = 0; i < p.steps.size(); ++i)
+            lumo::set_step(m, static_cast<int>(i) + 1, p.steps[i]);
         m.highest_step = static_cast<int>(p.steps.size());
         for (const auto& [r, value] : p.registers) m.reg[r] = value;
         // A click on "S" starts the program at step 1.

@@ -10,17 +10,9 @@ namespace lumo {
 
 namespace {
 
-struct CardRegister {
-    const char* name;
-    RegisterIndex index;
-};
 // Each split half before its whole register, from D to F.
-constexpr std::array<CardRegister, 6> card_registers = {{{"D/", reg_d_split},
-                                                         {"D", reg_d},
-                                                         {"E/", reg_e_split},
-                                                         {"E", reg_e},
-                                                         {"F/", reg_f_split},
-                                                         {"F", reg_f}}};
+constexpr std::array<RegisterIndex, 6> card_registers = {reg_d_split, reg_d,       reg_e_split,
+                                                         reg_e,       reg_f_split, reg_f};
 
 const char* const line_end = "\r\n";
 
@@ -35,20 +27,54 @@ bool is_long_marker(const std::string& marker) {
     return !marker.empty() && marker.back() == '1';
 }
 
-// Reads steps from `first` into m; returns the marker line ("" when the file ended first).
-std::string take_steps(Machine& m, CardReader& in, int first) {
-    std::string line;
-    int s = first;
-    for (; s <= step_count; ++s) {
-        if (!in.next_line(line)) {
-            m.highest_step = s - 1;
-            return "";
-        }
-        if (!line.empty() && line[0] == '#') break;
-        m.steps[static_cast<std::size_t>(s)] = line;
+// The card's lines one at a time, and the register values, which a comma may split further.
+class CardReader {
+  public:
+    explicit CardReader(const std::vector<std::string>& lines) : lines_(lines) {}
+    // False at the end of the file.
+    bool next_line(std::string& line) {
+        has_pending_ = false;
+        if (next_ == lines_.size()) return false;
+        line = lines_[next_++];
+        return true;
     }
-    m.highest_step = s - 1;
-    if (s <= step_count) return line;
+    // Blanks before a value are skipped; a comma ends it and the next value starts right
+    // after the comma, even when only the end of the line follows (that value is then empty).
+    bool next_value(std::string& value) {
+        std::string text;
+        if (has_pending_) {
+            text.swap(pending_);
+        } else if (!next_line(text)) {
+            return false;
+        }
+        has_pending_ = false;
+        std::size_t start = text.find_first_not_of(' ');
+        if (start == std::string::npos) start = text.size();
+        std::size_t comma = text.find(',', start);
+        value = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (comma != std::string::npos) {
+            pending_ = text.substr(comma + 1);
+            has_pending_ = true;
+        }
+        return true;
+    }
+
+  private:
+    const std::vector<std::string>& lines_;
+    std::size_t next_ = 0;
+    std::string pending_;  // what follows a comma on the current register line
+    bool has_pending_ = false;
+};
+
+// Reads steps from the card's first step into the card; returns the marker line ("" when the
+// file ended first).
+std::string take_steps(CardContents& card, CardReader& in) {
+    std::string line;
+    for (int s = card.first_step; s <= step_count; ++s) {
+        if (!in.next_line(line)) return "";
+        if (!line.empty() && line[0] == '#') return line;
+        card.steps.push_back(line);
+    }
     // All steps filled: the next line is the marker, whatever it begins with.
     return in.next_line(line) ? line : "";
 }
@@ -57,7 +83,7 @@ std::string take_steps(Machine& m, CardReader& in, int first) {
 
 CardImage compose_card(const Machine& m, bool half) {
     CardImage card;
-    int first = half ? half_card_first_step : 1;
+    int first = half ? second_half_first_step : 1;
     card.highest_step = last_step_before_gap(m, first);
     int last_written = half ? step_count : card.highest_step;
     for (int s = first; s <= last_written; ++s)
@@ -69,64 +95,35 @@ CardImage compose_card(const Machine& m, bool half) {
     card.long_program = card.highest_step > long_program_above;
     card.bytes += std::string(card.long_program ? "#1" : "#0") + line_end;
     // The occupancy rule with the marker just set (it finds all six free).
-    Machine probe;
-    probe.highest_step = card.highest_step;
-    probe.long_program = card.long_program;
-    for (const auto& r : card_registers)
-        if (is_register_free(probe, r.name))
-            card.bytes += m.reg[static_cast<std::size_t>(r.index)] + line_end;
+    for (RegisterIndex r : card_registers)
+        if (is_register_free(card.highest_step, card.long_program, r))
+            card.bytes += m.reg[static_cast<std::size_t>(r)] + line_end;
     return card;
 }
 
-bool CardReader::next_line(std::string& line) {
-    has_pending_ = false;
-    line.clear();
-    int c = std::fgetc(f_);
-    if (c == EOF) return false;
-    while (c != EOF && c != '\n') {
-        line += static_cast<char>(c);
-        c = std::fgetc(f_);
+CardContents take_card(const std::vector<std::string>& lines, bool half) {
+    CardContents card;
+    card.first_step = half ? second_half_first_step : 1;
+    CardReader in(lines);
+    card.long_program = is_long_marker(take_steps(card, in));
+    if (half) return card;
+    std::string value;
+    for (RegisterIndex r : card_registers) {
+        if (!is_register_free(card.highest_step(), card.long_program, r)) continue;
+        if (!in.next_value(value)) break;  // the file ended: the rest keep their values
+        card.registers.emplace_back(r, value);
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    return card;
 }
 
-// Blanks before a value are skipped; a comma ends it and the next value starts right after
-// the comma, even when only the end of the line follows (that value is then empty).
-bool CardReader::next_value(std::string& value) {
-    std::string text;
-    if (has_pending_) {
-        text.swap(pending_);
-    } else if (!next_line(text)) {
-        return false;
-    }
-    has_pending_ = false;
-    std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos) start = text.size();
-    std::size_t comma = text.find(',', start);
-    value = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (comma != std::string::npos) {
-        pending_ = text.substr(comma + 1);
-        has_pending_ = true;
-    }
-    return true;
-}
-
-void take_card(Machine& m, CardReader& in, bool half) {
-    int first = half ? half_card_first_step : 1;
-    std::string marker = take_steps(m, in, first);
-    for (int s = m.highest_step + 1; s <= step_count; ++s)
-        m.steps[static_cast<std::size_t>(s)].clear();
-    m.long_program = is_long_marker(marker);
-    if (!half) {
-        std::string value;
-        for (const auto& r : card_registers) {
-            if (!is_register_free(m, r.name)) continue;
-            if (!in.next_value(value)) break;  // the file ended: the rest keep their values
-            m.reg[static_cast<std::size_t>(r.index)] = value;
-        }
-    }
-    m.step_pointer = first;
+void put_card(Machine& m, const CardContents& card) {
+    int s = card.first_step;
+    for (const std::string& step : card.steps) set_step(m, s++, step);
+    for (; s <= step_count; ++s) set_step(m, s, "");
+    m.highest_step = card.highest_step();
+    m.long_program = card.long_program;
+    for (const auto& [reg, value] : card.registers) m.reg[static_cast<std::size_t>(reg)] = value;
+    m.step_pointer = card.first_step;
 }
 
 }  // namespace lumo

@@ -2,14 +2,14 @@
 // the reading rules. card_io.cpp does the file work around them.
 #pragma once
 
-#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/machine.hpp"
 
 namespace lumo {
 
-inline constexpr int half_card_first_step = 72;
 inline constexpr int long_program_above = 48;  // a full card of more steps is marked "#1"
 
 // A card as write_card puts it down, with the highest step and marker that writing it sets.
@@ -20,22 +20,22 @@ struct CardImage {
 };
 CardImage compose_card(const Machine& m, bool half);
 
-// Lines of a card (LF or CR LF ends, a last line without an end counts) and the register
-// values, which a comma may split further.
-class CardReader {
-  public:
-    explicit CardReader(std::FILE* f) : f_(f) {}
-    bool next_line(std::string& line);  // false at the end of the file
-    bool next_value(std::string& value);
-    bool failed() const { return std::ferror(f_) != 0; }
-
-  private:
-    std::FILE* f_;
-    std::string pending_;  // what follows a comma on the current register line
-    bool has_pending_ = false;
+// What a card gives the machine, as the reading rules take it from the card's lines: the
+// steps from the card's first step on (at most up to step 120), the marker, and a value for
+// each register that the occupancy rule finds free with them, in the order D/, D, E/, E, F/,
+// F, as far as the file goes.
+struct CardContents {
+    int first_step = 1;
+    std::vector<std::string> steps;
+    bool long_program = false;
+    std::vector<std::pair<RegisterIndex, std::string>> registers;
+    int highest_step() const { return first_step - 1 + static_cast<int>(steps.size()); }
 };
-
-// Fills steps, highest step, marker, registers and step pointer of m from the card.
-void take_card(Machine& m, CardReader& in, bool half);
+// The card's lines as a file gives them (without their line ends), read as a full card or,
+// when `half`, as a half card.
+CardContents take_card(const std::vector<std::string>& lines, bool half);
+// The machine takes what the card gave: its steps (the rest up to step 120 emptied), highest
+// step, marker, registers, and the step pointer at the card's first step.
+void put_card(Machine& m, const CardContents& card);
 
 }  // namespace lumo

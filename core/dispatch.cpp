@@ -33,7 +33,7 @@ struct KeyRow {
 void toggle_record_switch(Machine& m, const std::string&) {
     if (m.record_switch == "OFF") {
         m.record_switch = "ON";
-        m.step_pointer = m.second_half ? 72 : 0;
+        m.step_pointer = m.second_half ? second_half_first_step : 0;
     } else {
         m.record_switch = "OFF";
         m.highest_step = m.step_pointer;
@@ -57,7 +57,8 @@ void toggle_keyboard_lock(Machine& m, const std::string&) {
 }
 
 void change_decimal_setting(Machine& m, int by) {
-    m.decimal_setting = std::clamp(m.decimal_setting + by, 0, 15);
+    m.decimal_setting =
+        std::clamp(m.decimal_setting + by, lowest_decimal_setting, highest_decimal_setting);
     recompute_capacity(m);
     show_status_line(m);
 }
@@ -176,8 +177,6 @@ bool condition_holds(const Machine& m, When when) {
 }  // namespace
 
 void dispatch_key(Machine& m, const std::string& key) {
-    // Program memory may have changed while no program ran.
-    if (!m.running) program_memory_changed(m);
     derive_switches(m);
     if (const KeyRow* row = find_key(key)) {
         if (condition_holds(m, row->when)) row->handler(m, key);
@@ -194,8 +193,7 @@ void total_reset(Machine& m) {
     m.r_split = "0";
     m.long_program = false;
     m.run_timer = 0;
-    for (auto& s : m.steps) s.clear();
-    program_memory_changed(m);
+    for (int n = 1; n <= step_count; ++n) set_step(m, n, "");
     m.highest_step = 0;
     show_run_timer(m);
     set_error_light(m, false);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/core.hpp"
+#include "core/run.hpp"
 #include "decimal/decimal.hpp"
 #include "platform/fault.hpp"
 #include "screen/screen.hpp"
@@ -63,16 +64,16 @@ int scan_for_reference_point(Machine& m, const std::string& reference) {
     return 0;
 }
 
-// The place of a reference point among the 32 ("AV" .. "F/Z") in the run's table of found
-// steps, or -1 for any other text.
-// A jump looks its reference point up on every pass: four letters and four labels are
-// looked for in place, with no search through a string.
+// The place of c among four characters, or -1. A jump looks its reference point up on every
+// pass: the letters and labels are looked for in place, with no search through a string.
 int place_among(char c, const char (&among)[5]) {
     for (int i = 0; i < 4; ++i)
         if (among[i] == c) return i;
     return -1;
 }
 
+// The place of a reference point among the 32 ("AV" .. "F/Z") in the run's table of found
+// steps, or -1 for any other text.
 int reference_slot(const std::string& reference) {
     bool split = reference.size() == 3 && reference[1] == '/';
     if (reference.size() != (split ? 3u : 2u)) return -1;
@@ -108,16 +109,15 @@ std::string reference_for_jump(const std::string& jump) {
 
 int find_reference_point(Machine& m, const std::string& reference) {
     int slot = reference_slot(reference);
-    bool cached = slot >= 0 && m.running;
-    if (cached && !m.reference_steps_valid) {
-        m.reference_steps.fill(-1);
-        m.reference_steps_valid = true;
+    // What was found holds while program memory is of the same generation.
+    ReferenceCache& cache = m.run->references;
+    if (slot >= 0 && cache.generation != m.steps.generation()) {
+        cache.steps.fill(-1);
+        cache.generation = m.steps.generation();
     }
-    // What was found stays true: every change of program memory forgets it
-    // (program_memory_changed).
-    int found = cached ? m.reference_steps[static_cast<std::size_t>(slot)] : -1;
+    int found = slot >= 0 ? cache.steps[static_cast<std::size_t>(slot)] : -1;
     if (found < 0) found = scan_for_reference_point(m, reference);
-    if (cached) m.reference_steps[static_cast<std::size_t>(slot)] = found;
+    if (slot >= 0) cache.steps[static_cast<std::size_t>(slot)] = found;
     if (found == 0) refuse(m, error_no_reference_point);
     return found;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/core.hpp"
+#include "core/run.hpp"
 #include "decimal/decimal.hpp"
 #include "platform/machine_folder.hpp"
 #include "platform/platform.hpp"
@@ -68,7 +69,7 @@ void start_up(Machine& m, Platform& pf) {
     check_machine_files();
     m.pf = &pf;
     m.ended = false;
-    m.run_fields_owed = false;
+    m.run->owed = {};
     m.faults = {};
     Machine* machine = &m;
     pf.before_frame = [machine] { draw_owed_run_fields(*machine); };

@@ -132,16 +132,12 @@ void dispatch_key_recovering(Machine& m, const std::string& key) {
 
 void main_loop_pass(Machine& m) {
     bool was_running = m.running;
-    // Program memory may change while no program runs: a run looks for its reference points
-    // again.
-    if (!was_running) program_memory_changed(m);
     recovering(m, [&] {
         if (m.running)
             running_pass(m);
         else
             idle_pass(m);
     });
-    if (!m.running) program_memory_changed(m);
     if (was_running && !m.running) run_stopped(m);
     if (!m.ended) m.pf->present(false);
 }

@@ -1,5 +1,7 @@
 #include "core/machine.hpp"
 
+#include "core/run.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +44,20 @@ bool is_register_free(const Machine& m, const std::string& name) {
 }
 
 bool is_register_free(const Machine& m, RegisterIndex reg) {
-    return m.long_program || m.highest_step <= threshold_of[reg];
+    return is_register_free(m.highest_step, m.long_program, reg);
+}
+
+bool is_register_free(int highest_step, bool long_program, RegisterIndex reg) {
+    return long_program || highest_step <= threshold_of[reg];
+}
+
+int occupancy_threshold(RegisterIndex reg) {
+    return threshold_of[reg];
+}
+
+LayoutPattern layout_pattern_for(int decimal_setting) {
+    int d = decimal_setting;
+    return d > 0 && d < 24 ? LayoutPattern{23 - d, d} : LayoutPattern{24, 0};
 }
 
 void recompute_capacity(Machine& m) {
@@ -57,6 +72,21 @@ void recompute_capacity(Machine& m) {
 
 void raise_step_fault(int n) {
     raise_argument_fault("step " + std::to_string(n) + " outside 1-120");
+}
+
+void set_step(Machine& m, int n, std::string_view text) {
+    if (n < 1 || n > step_count) raise_step_fault(n);
+    m.steps.steps_[static_cast<std::size_t>(n)] = text;
+    ++m.steps.generation_;
+}
+
+RunBeside::RunBeside() : run_(new Run) {}
+RunBeside::RunBeside(const RunBeside&) : RunBeside() {}
+RunBeside& RunBeside::operator=(const RunBeside&) {
+    return *this;
+}
+RunBeside::~RunBeside() {
+    delete run_;
 }
 
 namespace {
@@ -107,11 +137,6 @@ void close_print_files(Machine& m) {
     m.trace.used = 0;
     close_appending(m.print_file, m.print_buffer);
     close_appending(m.trace_file, m.trace_buffer);
-}
-
-void program_memory_changed(Machine& m) {
-    m.reference_steps_valid = false;
-    m.trace.openings_current = false;
 }
 
 }  // namespace lumo

@@ -7,6 +7,11 @@
 //   switches    the texts "ON"/"OFF", "ON"/"OFF", "LOCK"/"UNLOCK", as shown and saved
 //
 // Booleans derived from the switches before each key: unlocked, recording, second_half.
+//
+// What a run keeps only to go fast (each register's trace field, each step's trace opening,
+// the reference points found, the fields owed to the screen) is no part of the machine: it is
+// kept beside the record (core/run.hpp). Program memory has one writer, set_step, and a
+// generation that tells those caches when the steps they were made from have changed.
 #pragma once
 
 #include <array>
@@ -14,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fault.hpp"
@@ -49,23 +55,19 @@ struct DigitSlot {
     bool point = false;
 };
 
-// What the step trace keeps from line to line (core/trace.cpp): a run's lines gathered in a
-// block of whole lines, each register's field as last built and the text it shows, and the
-// opening of each step (number, arrow, step text) while program memory stays as it is.
-struct TraceState {
-    static constexpr std::size_t opening_length = 14, registers_length = 80;
+// The second half of program memory, what the program switch ON works on: half cards hold
+// steps 72 to 120, and recording starts after step 72.
+inline constexpr int second_half_first_step = 72;
+// The decimal setting's range: the setting keys stop at its ends, and lumo.inf is brought to
+// the nearer one.
+inline constexpr int lowest_decimal_setting = 0;
+inline constexpr int highest_decimal_setting = 15;
+
+// The lines a trace run gathers before they go to lumodbg.prn in one write (core/trace.cpp):
+// a block of whole lines and how many bytes of it are used.
+struct TraceBlock {
     std::vector<char> block;
     std::size_t used = 0;  // bytes of whole lines in the block
-    // A, M and R right-aligned in 25, 25 and 30 positions, and the texts they show (a text
-    // longer than the room kept for it is never taken as shown: its field is always rebuilt).
-    static constexpr std::size_t source_room = 32;
-    std::array<char, registers_length> registers{};
-    std::array<std::array<char, source_room>, 3> field_source{};
-    std::array<std::size_t, 3> field_source_length{};
-    std::array<bool, 3> field_built{};
-    std::array<std::array<char, opening_length>, step_count + 1> openings{};
-    std::array<bool, step_count + 1> opening_built{};
-    bool openings_current = false;
 };
 
 // The faults the main loop's recovery caught since start-up: how many, and the first of them
@@ -80,14 +82,72 @@ struct FaultRecord {
     std::vector<CaughtFault> first;  // at most `kept`
 };
 
-struct Machine {
-    Platform* pf = nullptr;
+struct Machine;
 
+// Program memory: steps 1 to 120 (index 0 unused and always empty), each 0 to 3
+// code-page-437 characters. Read by index like an array; written only by set_step, which
+// counts every write in the generation, so that what a run keeps about the steps
+// (core/run.hpp) sees when it no longer holds.
+class ProgramMemory {
+  public:
+    using Steps = std::array<std::string, step_count + 1>;
+    using value_type = std::string;
+    using const_iterator = Steps::const_iterator;
+    using iterator = const_iterator;
+
+    ProgramMemory() = default;
+    ProgramMemory(const ProgramMemory&) = default;
+    // Only set_step writes: a whole memory put over another would keep the generation of the
+    // one it came from, and what was kept about the old steps would seem to hold.
+    ProgramMemory& operator=(const ProgramMemory&) = delete;
+
+    const std::string& operator[](std::size_t n) const { return steps_[n]; }
+    const_iterator begin() const { return steps_.begin(); }
+    const_iterator end() const { return steps_.end(); }
+    static constexpr std::size_t size() { return step_count + 1; }
+    // 1 for an untouched memory, one more at every write; 0 is never a generation.
+    std::uint64_t generation() const { return generation_; }
+    bool operator==(const ProgramMemory& other) const { return steps_ == other.steps_; }
+
+  private:
+    friend void set_step(Machine& m, int n, std::string_view text);
+    Steps steps_{};
+    std::uint64_t generation_ = 1;
+};
+
+struct Run;
+// The run beside a machine (core/run.hpp): made with it, never copied with it. A copy of the
+// machine is the machine alone and starts with an empty run of its own.
+class RunBeside {
+  public:
+    RunBeside();
+    RunBeside(const RunBeside&);
+    RunBeside& operator=(const RunBeside&);  // keeps its own run
+    ~RunBeside();
+    Run* operator->() const { return run_; }
+    Run& operator*() const { return *run_; }
+
+  private:
+    Run* run_;
+};
+
+// The layout the number layout gives a number (core/tape.cpp): 24 positions, with d decimals
+// 23 - d integer positions, a point and d decimals ("#####################.##" at two), and
+// with none 24 integer positions and no point. show_status_line builds it from the setting.
+struct LayoutPattern {
+    int integer_positions = 21;
+    int decimals = 2;
+};
+LayoutPattern layout_pattern_for(int decimal_setting);
+
+// The machine as it is, then what the program keeps around it: the platform, the print files,
+// how it ended. What a run keeps to go fast is beside it, in `run`.
+struct Machine {
     std::array<std::string, register_count> reg{"0", "0", "0", "0", "0", "0", "0",
                                                 "0", "0", "0", "0", "0", "0"};
     std::string r_split = "0";  // R/, exchanged with D/ by RS and never shown
 
-    std::array<std::string, step_count + 1> steps{};  // steps[1] .. steps[120]
+    ProgramMemory steps;  // steps[1] .. steps[120], written by set_step
 
     int step_pointer = 0;
     int character_index = 0;
@@ -113,10 +173,12 @@ struct Machine {
     double run_timer = 0;
 
     std::array<std::string, 26> screen_map{};  // rows 1 to 25 of lumo.asc (index 0 unused)
-    std::string layout_pattern = std::string(24, '#');
+    LayoutPattern layout_pattern;
     std::array<DigitSlot, 12> digit_slots{};  // slots 1 to 11 (index 0 unused)
-
     bool mouse_presence_settled = false, mouse_present = false;
+
+    // --- around the machine ---
+    Platform* pf = nullptr;
     // The last idle pass handled a key: the next one looks for input without waiting.
     bool idle_key_taken = false;
     // The image of the last save_screen, kept until restore_screen in case lumo.$$$ is lost.
@@ -124,41 +186,42 @@ struct Machine {
 
     std::FILE* print_file = nullptr;  // lumo.prn, appended
     std::FILE* trace_file = nullptr;  // lumodbg.prn, appended
-    bool ended = false;               // shut down: the main loop returns
-    int settings_errno = 0;           // why lumo.inf could not be written at shutdown, or 0
-    // What start-up could not open of lumo.prn and lumodbg.prn, one line each, told at the end.
-    std::vector<std::string> print_file_notes;
-
-    TraceState trace;
     // Large stdio buffers of the two files, owned while a file is open (open_print_files and
     // close_print_files); a run writes its trace in big blocks, flushed when it stops.
     char* print_buffer = nullptr;
     char* trace_buffer = nullptr;
-    // Reference points already found in this run (step, 0 not found, -1 not looked for),
-    // trusted only while the run goes on and program memory is unchanged: every writer of
-    // program memory calls program_memory_changed.
-    std::array<int, 32> reference_steps{};
-    bool reference_steps_valid = false;
-    // The run timer and the dim ready light that a pass of a run shows, drawn only when the
-    // screen is looked at: whether they are still to be drawn, and the timer's value then.
-    bool run_fields_owed = false;
-    double owed_timer = 0;
+    TraceBlock trace;
+    bool ended = false;      // shut down: the main loop returns
+    int settings_errno = 0;  // why lumo.inf could not be written at shutdown, or 0
+    // What start-up could not open or read (lumo.prn, lumodbg.prn, lumo.inf), one line each,
+    // told at the end.
+    std::vector<std::string> print_file_notes;
     FaultRecord faults;
+
+    RunBeside run;
 };
 
 // Register occupancy: false when a long program has taken D/, D, E/, E, F/ or F.
 bool is_register_free(const Machine& m, const std::string& name);
 // The same asked by the register's place in the table (every other register is free).
 bool is_register_free(const Machine& m, RegisterIndex reg);
+// The same for a highest step and long-program marker not (yet) the machine's.
+bool is_register_free(int highest_step, bool long_program, RegisterIndex reg);
+// The highest step above which a register is occupied (the largest int for those never
+// occupied). RS and "R*" ask D's alone, without the long-program marker.
+int occupancy_threshold(RegisterIndex reg);
 // Capacity = 10 to the power (22 - decimal setting).
 void recompute_capacity(Machine& m);
 // The text of step n; an argument_fault for n outside 1 to 120. Asked for every character a
 // program runs, so the bounds are checked in place.
 [[noreturn]] void raise_step_fault(int n);
-inline std::string& step_at(Machine& m, int n) {
+inline const std::string& step_at(const Machine& m, int n) {
     if (n < 1 || n > step_count) raise_step_fault(n);
     return m.steps[static_cast<std::size_t>(n)];
 }
+// The one writer of program memory: step n (1 to 120, else an argument_fault) becomes the
+// text, and the memory's generation goes up.
+void set_step(Machine& m, int n, std::string_view text);
 // The three booleans from the switch texts.
 // Done before every key, and so before every character a program enters: the texts are
 // compared in place, their length first.
@@ -178,8 +241,5 @@ inline void derive_switches(Machine& m) {
 // `notes`, when given, receives a line for each file that could not be opened.
 bool open_print_files(Machine& m, std::vector<std::string>* notes = nullptr);
 void close_print_files(Machine& m);
-// Program memory changed (a step written or cleared, a card read): reference points are
-// looked for again.
-void program_memory_changed(Machine& m);
 
 }  // namespace lumo

@@ -16,11 +16,12 @@ std::string number_field(Machine& m, const std::string* value) {
     return number_layout(m, copy);
 }
 
-// The register "*" clears, or nullptr: M never, R only for a long program.
+// The register "*" clears, or nullptr: M never, R only for a program past D's threshold (the
+// highest step alone, whatever the long-program marker says).
 std::string* register_to_clear(Machine& m, const std::string& instruction) {
     char letter = instruction[0];
     if (letter == 'M') return nullptr;
-    if (letter == 'R') return m.highest_step > 96 ? &m.reg[reg_r] : nullptr;
+    if (letter == 'R') return m.highest_step > occupancy_threshold(reg_d) ? &m.reg[reg_r] : nullptr;
     return selected_register(m, instruction);
 }
 

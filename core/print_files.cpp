@@ -47,7 +47,7 @@ bool write_through(std::FILE* file, std::string_view bytes) {
 }  // namespace
 
 void hand_over_trace_lines(Machine& m) {
-    TraceState& t = m.trace;
+    TraceBlock& t = m.trace;
     if (t.used == 0 || !m.trace_file) return;
     std::string_view lines(t.block.data(), t.used);
     t.used = 0;

@@ -26,8 +26,7 @@ void record_step(Machine& m) {
         m.record_switch = "OFF";
         m.step_pointer = step_count + 1;
     } else {
-        step_at(m, m.step_pointer) = m.instruction_buffer;
-        program_memory_changed(m);
+        set_step(m, m.step_pointer, m.instruction_buffer);
         print_tape_line(m, numbered_line(m.step_pointer, m.instruction_buffer) + " ");
     }
     m.instruction_buffer.clear();
@@ -44,8 +43,7 @@ bool collect_key(Machine& m, const std::string& key) {
 }
 
 void take_back_step(Machine& m) {
-    if (m.step_pointer != 0) step_at(m, m.step_pointer).clear();
-    program_memory_changed(m);
+    if (m.step_pointer != 0) set_step(m, m.step_pointer, "");
     print_tape_line(m, zero_pad(m.step_pointer, 3) + "     ");
     if (m.step_pointer > 0) m.step_pointer -= 1;
 }

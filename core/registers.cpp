@@ -47,7 +47,7 @@ namespace {
 // a value that is not zero, no leading zero but the "0" of zero itself, and a point followed
 // by digits that end in one that is not zero. Its display form has a "0" before a leading
 // point; the layout then keeps the integer part and cuts or pads the fraction.
-bool cut_canonical(int setting, const std::string& value, std::string& out) {
+bool cut_canonical(const LayoutPattern& pattern, const std::string& value, std::string& out) {
     // Written straight into the result's own storage: no text is made on the way.
     const char* c = value.data();
     std::size_t n = value.size(), body = n > 0 && c[0] == '-' ? 1 : 0, point = n;
@@ -61,12 +61,12 @@ bool cut_canonical(int setting, const std::string& value, std::string& out) {
     if (c[body] == '0' && (n - body != 1 || body == 1)) return false;
     if (point != n && (point == n - 1 || c[n - 1] == '0')) return false;
     std::size_t digits = point - body, shown = body + (digits == 0 ? 1 : digits);
-    std::size_t positions = setting > 0 ? static_cast<std::size_t>(23 - setting) : 24;
-    if (shown > positions) {
+    if (shown > static_cast<std::size_t>(pattern.integer_positions)) {
         out.assign(1, '%');
         return true;
     }
-    auto decimals = static_cast<std::size_t>(setting > 0 ? setting : 0);
+    int setting = pattern.decimals;
+    auto decimals = static_cast<std::size_t>(setting);
     std::size_t have = point == n ? 0 : n - point - 1, kept = std::min(have, decimals);
     out.resize(shown + (setting > 0 ? 1 + decimals : 0));
     char* at = out.data();
@@ -84,7 +84,7 @@ bool cut_canonical(int setting, const std::string& value, std::string& out) {
 }  // namespace
 
 void cut_into(Machine& m, const std::string& value, std::string& out) {
-    if (cut_canonical(m.decimal_setting, value, out)) return;
+    if (cut_canonical(m.layout_pattern, value, out)) return;
     std::string copy = value;
     out = unpadded_number_layout(m, copy);
 }

@@ -94,8 +94,9 @@ using dec_detail::zeros_small;
 [[gnu::always_inline]] inline void layout(Machine& m, std::string& number, bool padded,
                                           std::string& out) {
     dec_format(number);
-    int d = m.decimal_setting;
-    std::size_t integer_positions = d > 0 ? static_cast<std::size_t>(23 - d) : 24;
+    const LayoutPattern& pattern = m.layout_pattern;
+    auto integer_positions = static_cast<std::size_t>(pattern.integer_positions);
+    int d = pattern.decimals;
     // Found in a plain loop: the text is short.
     const char* text = number.data();
     std::size_t size = number.size(), point = 0;

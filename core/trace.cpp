@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/core.hpp"
+#include "core/run.hpp"
 #include "decimal/small_moves.hpp"
 
 namespace lumo {
@@ -23,7 +24,7 @@ constexpr std::size_t step_number_width = 3, step_width = 4, a_width = 25, m_wid
 constexpr std::size_t opening_length = step_number_width + 5 + step_width + 2;
 constexpr std::size_t trace_line_length = opening_length + a_width + m_width + r_width;
 constexpr std::size_t trace_line_bytes = trace_line_length + 2;
-static_assert(opening_length == TraceState::opening_length);
+static_assert(opening_length == TraceCache::opening_length);
 constexpr std::size_t block_bytes = 64 * 1024;
 
 using dec_detail::copy_small;
@@ -64,12 +65,12 @@ void build_opening(char* out, int step_number, std::string_view step) {
 }
 
 // The opening of the current step, built once for each step while program memory stays as
-// it is (program_memory_changed forgets them all).
+// it is: a write to it (a new generation) forgets them all.
 const char* opening(Machine& m) {
-    TraceState& t = m.trace;
-    if (!t.openings_current) {
+    TraceCache& t = m.run->trace;
+    if (t.openings_generation != m.steps.generation()) {
         t.opening_built.fill(false);
-        t.openings_current = true;
+        t.openings_generation = m.steps.generation();
     }
     int n = m.step_pointer;
     bool kept = n >= 0 && n <= step_count;
@@ -101,13 +102,13 @@ struct RegisterField {
 };
 constexpr RegisterField register_fields[] = {
     {reg_a, 0, a_width}, {reg_m, a_width, m_width}, {reg_r, a_width + m_width, r_width}};
-static_assert(a_width + m_width + r_width == TraceState::registers_length);
+static_assert(a_width + m_width + r_width == TraceCache::registers_length);
 static_assert(a_width >= 16 && m_width >= 16 && r_width >= 16 && r_width <= 32);
 
 // The registers' part of the line, each field rebuilt only when its register's text is not
 // the one it shows.
 const char* registers_part(Machine& m) {
-    TraceState& t = m.trace;
+    TraceCache& t = m.run->trace;
     for (std::size_t i = 0; i < 3; ++i) {
         const RegisterField& f = register_fields[i];
         const std::string& text = m.reg[f.reg];
@@ -126,7 +127,7 @@ const char* registers_part(Machine& m) {
 // The line into `out` (at least trace_line_length bytes); returns its end.
 char* build_trace_line(Machine& m, char* out) {
     std::memcpy(out, opening(m), opening_length);
-    std::memcpy(out + opening_length, registers_part(m), TraceState::registers_length);
+    std::memcpy(out + opening_length, registers_part(m), TraceCache::registers_length);
     return out + trace_line_length;
 }
 
@@ -139,7 +140,7 @@ std::string trace_line(Machine& m) {
 
 void write_trace_line(Machine& m) {
     if (!m.trace_file) return;
-    TraceState& t = m.trace;
+    TraceBlock& t = m.trace;
     if (t.block.size() - t.used < trace_line_bytes) {
         hand_over_trace_lines(m);
         if (!m.trace_file) return;  // it failed: the run has stopped

@@ -132,7 +132,8 @@ void op_exchange_rs(Machine& m) {
         record_step(m);
         return;
     }
-    if (m.highest_step <= 96) {
+    // D's threshold alone: the long-program marker is not looked at here.
+    if (m.highest_step <= occupancy_threshold(reg_d)) {
         std::swap(m.reg[reg_r], m.reg[reg_d]);
         std::swap(m.r_split, m.reg[reg_d_split]);
         add_time(m, time_exchange_rs);

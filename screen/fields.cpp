@@ -51,9 +51,7 @@ void show_status_line(Machine& m) {
     write_at(pf, record_switch_cells, in_cells(m.record_switch, record_switch_cells.cells));
     write_at(pf, program_switch_cells, in_cells(m.program_switch, program_switch_cells.cells));
     write_at(pf, keyboard_lock_cells, in_cells(m.keyboard_lock, keyboard_lock_cells.cells));
-    m.layout_pattern = std::string(24, '#');
-    int d = m.decimal_setting;
-    if (d > 0 && d < 24) m.layout_pattern[static_cast<std::size_t>(23 - d)] = '.';
+    m.layout_pattern = layout_pattern_for(m.decimal_setting);
     pause(m, 0.3);
 }
 
@@ -119,12 +117,13 @@ void set_ready_light(Machine& m, bool bright) {
 }
 
 void draw_owed_run_fields(Machine& m) {
-    if (!m.run_fields_owed) return;
-    m.run_fields_owed = false;
+    OwedFields& owed = m.run->owed;
+    if (!owed.owed) return;
+    owed.owed = false;
     // Drawn later than they were owed: whatever runs now keeps its colours and position.
     Platform& pf = *m.pf;
     int fg = pf.fg, bg = pf.bg, row = pf.print_row, col = pf.print_col;
-    draw_run_timer(pf, m.owed_timer);
+    draw_run_timer(pf, owed.timer);
     draw_ready_light(pf, false);
     pf.color(fg, bg);
     pf.locate(row, col);

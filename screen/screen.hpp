@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/machine.hpp"
+#include "core/run.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen_positions.hpp"
 
@@ -38,8 +39,9 @@ void show_run_timer(Machine& m);
 // (Platform::before_frame), the screen save, pictures, the state dump, colour_area, the two
 // fields' own drawing, shutdown.
 inline void owe_run_fields(Machine& m) {
-    m.run_fields_owed = true;
-    m.owed_timer = m.run_timer;
+    OwedFields& owed = m.run->owed;
+    owed.owed = true;
+    owed.timer = m.run_timer;
     m.pf->color(7, 0);
     m.pf->locate(ready_light_cells.row, ready_light_cells.last_col() + 1);
 }

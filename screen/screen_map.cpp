@@ -1,11 +1,10 @@
 // The screen map lumo.asc: one text line per screen row, one key character per cell.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "platform/fault.hpp"
-#include "platform/files.hpp"
+#include "platform/file_lines.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
@@ -13,19 +12,10 @@ namespace lumo {
 
 namespace {
 
-// Only the first 80 characters of a row are keys; what follows the first 1 KiB is skipped, so
-// a huge or damaged map costs no more memory than a sound one.
-constexpr std::size_t max_row_bytes = 1024;
-
-// The next line without its end (CR LF or LF alone); false at the end of the file.
-bool read_line(std::FILE* f, std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n')
-        if (line.size() < max_row_bytes) line.push_back(static_cast<char>(c));
-    if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
-    return c == '\n' || !line.empty();
-}
+// Only the first 80 characters of a row are keys; what follows the first 1 KiB is skipped,
+// and a map of more than 64 KiB (a sound one has 25 rows of 80) is not read, so a huge or
+// damaged map costs no more memory or time than a sound one.
+constexpr LineBounds map_bounds{static_cast<std::size_t>(screen_rows), 1024, 64 * 1024};
 
 }  // namespace
 
@@ -33,17 +23,18 @@ bool read_line(std::FILE* f, std::string& line) {
 int read_screen_map(Machine& m, const std::string& file) {
     std::string name = file;
     std::replace(name.begin(), name.end(), '\\', '/');
-    std::FILE* f = open_for_reading(name);
-    if (!f) raise_machine_fault("screen map " + file + " cannot be read");
+    FileLines read = read_file_lines(name, map_bounds);
+    if (read.outcome == FileLines::Outcome::too_big)
+        raise_machine_fault("screen map " + file + " is not read: it has " +
+                            std::to_string(read.size) + " bytes, more than the " +
+                            byte_size_text(map_bounds.file_bytes) + " a screen map may have");
+    if (read.outcome != FileLines::Outcome::read)
+        raise_machine_fault("screen map " + file + " cannot be read");
+    if (read.lines.empty()) raise_machine_fault("screen map " + file + " is empty");
     std::array<std::string, 26> rows{};
-    int count = 0;
-    while (count < screen_rows && read_line(f, rows[static_cast<std::size_t>(count + 1)])) ++count;
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) raise_machine_fault("screen map " + file + " cannot be read");
-    if (count == 0) raise_machine_fault("screen map " + file + " is empty");
+    std::move(read.lines.begin(), read.lines.end(), rows.begin() + 1);
     m.screen_map = rows;
-    return count;
+    return static_cast<int>(read.lines.size());
 }
 
 // A map row longer than the screen has no keys past its 80th character, even where the

@@ -15,6 +15,7 @@
 
 #include "platform/command_line.hpp"
 #include "platform/cp437.hpp"
+#include "platform/file_lines.hpp"
 #include "platform/machine_folder.hpp"
 #include "terminal/terminal.hpp"
 #include "translator/lumobas_flow.hpp"
@@ -73,7 +74,9 @@ static void tell(const lumo::LumobasTrouble& trouble) {
     if (!trouble.too_long.empty())
         std::cerr << "lumobas: " << trouble.too_long << " is longer than lumobas reads ("
                   << lumo::max_text_lines << " lines of " << lumo::max_text_line_bytes
-                  << " bytes): nothing was translated\n";
+                  << " bytes, from a file of at most "
+                  << lumo::byte_size_text(lumo::max_text_file_bytes)
+                  << "): nothing was translated\n";
     if (!trouble.not_written.empty())
         std::cerr << "lumobas: " << trouble.not_written << " cannot be written (" << trouble.reason
                   << "): nothing was translated\n";

@@ -4,6 +4,7 @@
 // Writing always ends each line with CR LF.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,16 +12,18 @@
 
 namespace lumo {
 
-// How much of a text file is read, so that a huge or binary file costs bounded memory: lines
-// of up to 1 KiB (the rest of a longer line is skipped; QuickBASIC's own lines stop at 255
-// characters, and a step has three) and up to 8192 of them (twenty times the longest listing,
-// thirty times the longest table; lines past them are not read). At most 8 MiB is held.
+// How much of a text file is read, so that a huge or binary file costs bounded memory and
+// time: lines of up to 1 KiB (the rest of a longer line is skipped; QuickBASIC's own lines
+// stop at 255 characters, and a step has three) and up to 8192 of them (twenty times the
+// longest listing, thirty times the longest table; lines past them are not read), from a file
+// of at most 16 MiB (a larger one is not read at all). At most 8 MiB is held.
 inline constexpr std::size_t max_text_line_bytes = 1024;
 inline constexpr std::size_t max_text_lines = 8192;
+inline constexpr std::uint64_t max_text_file_bytes = 16 * 1024 * 1024;
 
 // The lines of the file within the bounds above, or nothing when it cannot be opened for
 // reading; `cut`, when given, says whether anything was left out (a longer line, more lines,
-// a read error part-way).
+// a read error part-way, a file too large to be read, which gives no line).
 std::optional<std::vector<std::string>> read_text_lines(const std::string& path,
                                                         bool* cut = nullptr);
 

@@ -31,9 +31,9 @@ TEST_F(MemoryScreen, ShowsRegistersStepsAndPointer) {
     for (const auto& r : rows)
         m.reg[r.reg] = " " + std::to_string(r.row) + "." + register_names[r.reg];
     m.reg[reg_e] = "-1234567890123456789012345";  // cut at 22
-    for (int s = 1; s <= step_count; ++s) m.steps[static_cast<std::size_t>(s)] = std::to_string(s);
-    m.steps[2] = "";
-    m.steps[25] = "A/\x18";
+    for (int s = 1; s <= step_count; ++s) set_step(m, s, std::to_string(s));
+    set_step(m, 2, "");
+    set_step(m, 25, "A/\x18");
     m.step_pointer = 7;
     bool seen = false;
     actions = {[&] {

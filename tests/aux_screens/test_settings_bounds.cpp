@@ -1,5 +1,6 @@
 // lumo.inf that is no settings file: huge, one endless line, NUL bytes, CR-only line ends.
-// Start-up reads it by the rules, keeping at most 1 KiB of each of its four lines.
+// Start-up reads it by the rules, keeping at most 1 KiB of each of its four lines, and a file
+// of more than 64 KiB not at all.
 #include <fstream>
 
 #include "aux_fixture.hpp"
@@ -49,20 +50,36 @@ INSTANTIATE_TEST_SUITE_P(
                                   long_text, "ON", long_text}),
     CaseName());
 
-TEST_F(AuxTest, HundredMegabytesOnOneLineCostOneKilobyte) {
-    {
-        std::ofstream out("lumo.inf", std::ios::binary);
-        out << " 7 \r\n";
-        std::string block(1024 * 1024, 'x');
-        for (int i = 0; i < 100; ++i)
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-        out << "\r\nON\r\nLOCK\r\n";
-    }
+TEST_F(AuxTest, SixtyKilobytesOnOneLineCostOneKilobyte) {
+    put_file("lumo.inf", " 7 \r\n" + std::string(60 * 1024, 'x') + "\r\nON\r\nLOCK\r\n");
     read_settings(m);
     EXPECT_EQ(m.decimal_setting, 7);
     EXPECT_EQ(m.record_switch, std::string(line_limit, 'x'));
     EXPECT_EQ(m.program_switch, "ON");
     EXPECT_EQ(m.keyboard_lock, "LOCK");
+    EXPECT_TRUE(m.print_file_notes.empty());
+}
+
+// A file far larger than a settings file is not read at all (even 20 GiB without a line end
+// cost no time): the settings start as they do without lumo.inf, and a note for the end of the
+// program names the bound.
+TEST_F(AuxTest, AFileOverSixtyFourKilobytesIsNotRead) {
+    for (std::uintmax_t size : {std::uintmax_t{64 * 1024 + 1}, std::uintmax_t{20} << 30}) {
+        SCOPED_TRACE(size);
+        put_sparse_file("lumo.inf", size);
+        m.decimal_setting = 9;
+        m.record_switch = "ON";
+        m.print_file_notes.clear();
+        read_settings(m);
+        EXPECT_EQ(m.decimal_setting, 2);
+        EXPECT_EQ(m.record_switch, "OFF");
+        EXPECT_EQ(m.program_switch, "OFF");
+        EXPECT_EQ(m.keyboard_lock, "UNLOCK");
+        ASSERT_EQ(m.print_file_notes.size(), 1u);
+        EXPECT_EQ(m.print_file_notes[0], "lumo.inf was not read: it has " + std::to_string(size) +
+                                             " bytes, more than the 64 KiB a settings file may "
+                                             "have; the settings started as 2, OFF, OFF, UNLOCK");
+    }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class CardTest : public ::testing::Test {
     // Steps from `first` on; the rest of program memory is left as it is.
     void put_steps(int first, const std::vector<std::string>& texts) {
         for (std::size_t i = 0; i < texts.size(); ++i)
-            m.steps[static_cast<std::size_t>(first) + i] = texts[i];
+            set_step(m, first + static_cast<int>(i), texts[i]);
     }
     void set_switches(const std::string& record, const std::string& program) {
         m.record_switch = record;

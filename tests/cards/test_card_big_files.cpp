@@ -1,6 +1,6 @@
-// Cards that are no cards: huge, binary, with NUL bytes, CR-only line ends, a line of 10 MB.
-// Each is read by the reading rules within bounded memory: at most 127 lines of at most
-// 4 KiB are taken from a card file, whatever its size.
+// Cards that are no cards: huge, binary, with NUL bytes, CR-only line ends, a line of half a
+// megabyte. Each is read by the reading rules within bounded memory (at most 127 lines of at
+// most 4 KiB are taken from a card file), and a file of more than 1 MiB is refused unread.
 #include <fstream>
 #include <functional>
 #include <random>
@@ -15,6 +15,7 @@ using lumo::testing::PrintTo;
 
 constexpr std::size_t megabyte = 1024 * 1024;
 constexpr std::size_t card_line_limit = 4096;
+constexpr std::size_t card_file_limit = megabyte;
 
 // A value of /proc/self/status in KiB ("VmRSS", "VmHWM").
 long status_kib(const std::string& field) {
@@ -69,8 +70,8 @@ class BigCard : public CardTest {
     }
 };
 
-TEST_F(BigCard, HundredMegabytesOfStepsTakeWhatACardHolds) {
-    put_repeated("schede/lumocard.001", "A+\r\n", 100 * megabyte);
+TEST_F(BigCard, AMegabyteOfStepsTakesWhatACardHolds) {
+    put_repeated("schede/lumocard.001", "A+\r\n", card_file_limit);
     read_within_bounds();
     EXPECT_EQ(steps(1, 120), std::vector<std::string>(120, "A+"));
     EXPECT_EQ(m.highest_step, 120);
@@ -78,8 +79,8 @@ TEST_F(BigCard, HundredMegabytesOfStepsTakeWhatACardHolds) {
     EXPECT_EQ(m.reg[reg_d_split], "7") << "every register is occupied at 120 steps";
 }
 
-TEST_F(BigCard, OneLineOfHundredMegabytesIsOneStepCutAtTheLineLimit) {
-    put_repeated("schede/lumocard.001", "x", 100 * megabyte);
+TEST_F(BigCard, OneLineOfAMegabyteIsOneStepCutAtTheLineLimit) {
+    put_repeated("schede/lumocard.001", "x", card_file_limit);
     read_within_bounds();
     EXPECT_EQ(m.steps[1], std::string(card_line_limit, 'x'));
     EXPECT_EQ(m.highest_step, 1);
@@ -87,15 +88,9 @@ TEST_F(BigCard, OneLineOfHundredMegabytesIsOneStepCutAtTheLineLimit) {
     EXPECT_EQ(m.reg[reg_d], "7") << "the file ended before any register";
 }
 
-TEST_F(BigCard, ALineOfTenMegabytesIsSkippedToItsEndAndTheCardGoesOn) {
-    std::string name = "schede/lumocard.001";
-    put_file(name, "A+\r\n");
-    {
-        std::ofstream out(name, std::ios::binary | std::ios::app);
-        std::string block(megabyte, 'y');
-        for (int i = 0; i < 10; ++i) out.write(block.data(), megabyte);
-        out << "\r\nS\r\n#0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n";
-    }
+TEST_F(BigCard, ALineOfHalfAMegabyteIsSkippedToItsEndAndTheCardGoesOn) {
+    put_file("schede/lumocard.001", "A+\r\n" + std::string(megabyte / 2, 'y') +
+                                        "\r\nS\r\n#0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
     read_within_bounds();
     EXPECT_EQ(steps(1, 3),
               (std::vector<std::string>{"A+", std::string(card_line_limit, 'y'), "S"}));
@@ -104,12 +99,35 @@ TEST_F(BigCard, ALineOfTenMegabytesIsSkippedToItsEndAndTheCardGoesOn) {
     EXPECT_EQ(m.reg[reg_f], "6");
 }
 
-TEST_F(BigCard, HundredMegabytesOfRandomBytes) {
-    put_random("schede/lumocard.001", 100 * megabyte);
+TEST_F(BigCard, AMegabyteOfRandomBytes) {
+    put_random("schede/lumocard.001", card_file_limit);
     read_within_bounds();
     EXPECT_GE(m.highest_step, 0);
     EXPECT_LE(m.highest_step, 120);
     EXPECT_EQ(m.step_pointer, 1);
+}
+
+// A file far larger than a card (a sound one has under 1 KiB) is refused before anything of it
+// is read, with the bound in the fault, and the machine keeps what it had: even 20 GiB without
+// a line end cost no time.
+TEST_F(BigCard, AFileOverAMegabyteIsRefusedUnread) {
+    for (std::uintmax_t size : {std::uintmax_t{card_file_limit + 1}, std::uintmax_t{20} << 30}) {
+        SCOPED_TRACE(size);
+        put_sparse_file("schede/lumocard.001", size);
+        Machine before = m;
+        try {
+            read_card(m, 1);
+            ADD_FAILURE() << "no fault";
+        } catch (const machine_fault& e) {
+            EXPECT_EQ(std::string(e.what()), "card schede/lumocard.001 is not read: it has " +
+                                                 std::to_string(size) +
+                                                 " bytes, more than the 1 MiB a card may have");
+        }
+        EXPECT_EQ(m.steps, before.steps);
+        EXPECT_EQ(m.reg, before.reg);
+        EXPECT_EQ(m.highest_step, before.highest_step);
+        EXPECT_EQ(m.step_pointer, before.step_pointer);
+    }
 }
 
 // Small odd cards, read by the rules as they stand.

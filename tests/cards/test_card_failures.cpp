@@ -16,7 +16,7 @@ struct Snapshot {
     int highest_step, step_pointer;
     bool long_program;
     std::array<std::string, register_count> reg;
-    std::array<std::string, step_count + 1> steps;
+    ProgramMemory steps;
     explicit Snapshot(const Machine& m)
         : highest_step(m.highest_step),
           step_pointer(m.step_pointer),

@@ -30,7 +30,7 @@ class CardReading : public CardTest, public ::testing::WithParamInterface<ReadCa
   protected:
     void SetUp() override {
         CardTest::SetUp();
-        for (int s = 1; s <= step_count; ++s) m.steps[static_cast<std::size_t>(s)] = "old";
+        for (int s = 1; s <= step_count; ++s) set_step(m, s, "old");
         for (std::size_t i = 0; i < 6; ++i) m.reg[card_order[i]] = old_registers[i];
         m.reg[reg_a] = "a";
         m.long_program = !GetParam().long_program;

@@ -73,7 +73,7 @@ TEST_P(RoundTrip, ComesBackAsWritten) {
     set_switches("ON", program_switch());
     load(p);
     write_card(m, 12);
-    for (int s = 1; s <= step_count; ++s) m.steps[static_cast<std::size_t>(s)] = "RS";
+    for (int s = 1; s <= step_count; ++s) set_step(m, s, "RS");
     for (auto r : card_order) m.reg[r] = "8";
     set_switches("OFF", program_switch());
     ASSERT_TRUE(read_card(m, 12));
@@ -110,8 +110,7 @@ TEST_F(CardTest, CardsCrossTheHalves) {
     put_steps(72, std::vector<std::string>(49, "B+"));
     write_card(m, 2);
 
-    Machine fresh;
-    m.steps = fresh.steps;
+    for (int s = 1; s <= step_count; ++s) set_step(m, s, "");
     put_steps(1, std::vector<std::string>(71, "x"));
     set_switches("OFF", "ON");
     ASSERT_TRUE(read_card(m, 1));

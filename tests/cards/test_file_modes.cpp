@@ -23,7 +23,7 @@ struct ModeCase {
 };
 
 void write_card_four(Machine& m) {
-    m.steps[1] = "A+";
+    set_step(m, 1, "A+");
     write_card(m, 4);
 }
 

@@ -26,13 +26,13 @@ struct PlantedLink {
 class PlantedLinks : public CardTest, public ::testing::WithParamInterface<PlantedLink> {};
 
 void write_a_card(Machine& m, HeadlessPlatform&) {
-    m.steps[1] = "A+";
+    set_step(m, 1, "A+");
     write_card(m, 4);
 }
 
 // The whole card dialog in write mode: the screen goes to lumo.$$$ and comes back.
 void card_dialog(Machine& m, HeadlessPlatform& pf) {
-    m.steps[1] = "A+";
+    set_step(m, 1, "A+");
     m.record_switch = "ON";
     derive_switches(m);
     pf.push_keys("7\r");
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PlantedLinks, ::testing::ValuesIn(planted_links)
 TEST_F(CardTest, TheCardWrittenOverALinkIsTheCard) {
     put_file("victim", victim_text);
     fs::create_symlink(fs::absolute("victim"), "schede/lumocard.004");
-    m.steps[1] = "A+";
+    set_step(m, 1, "A+");
     write_card(m, 4);
     EXPECT_EQ(file_bytes("schede/lumocard.004"), crlf({"A+", "#0", "0", "0", "0", "0", "0", "0"}));
 }

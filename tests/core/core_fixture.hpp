@@ -110,9 +110,17 @@ class CoreTest : public ::testing::Test {
         // Screen memory is read by the tests: the fields a run owes are drawn first.
         draw_owed_run_fields(m);
     }
+    // The decimal setting changed as the setting keys change it: the capacity recomputed and
+    // the status line, with the layout pattern, shown again.
+    void set_setting(int d) {
+        m.decimal_setting = d;
+        recompute_capacity(m);
+        show_status_line(m);
+    }
     // Program steps from step 1, as UTF-8; highest step set to the last.
     void program(const std::vector<std::string>& steps) {
-        for (std::size_t i = 0; i < steps.size(); ++i) m.steps[i + 1] = utf8_to_cp437(steps[i]);
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            set_step(m, static_cast<int>(i) + 1, utf8_to_cp437(steps[i]));
         m.highest_step = static_cast<int>(steps.size());
     }
 

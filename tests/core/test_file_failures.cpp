@@ -117,8 +117,8 @@ TEST(FilesWhenARunStops, TraceAndTapeAreOnDisk) {
     write_machine_fixture(work.path());
     start_up(m, pf);
     for (std::size_t i = 0; i < printing_loop.size() - 1; ++i)
-        m.steps[i + 1] = utf8_to_cp437(printing_loop[i]);
-    m.steps[4] = "S";
+        set_step(m, static_cast<int>(i) + 1, utf8_to_cp437(printing_loop[i]));
+    set_step(m, 4, "S");
     m.reg[reg_m] = " 1";
     dispatch_key_recovering(m, "V");
     while (m.running) main_loop_pass(m);

@@ -53,8 +53,7 @@ void compare_or_update(const std::string& actual, const fs::path& golden) {
 
 TEST_P(GoldenPrograms, PrintAndTraceFiles) {
     const GoldenProgram& c = GetParam();
-    m.decimal_setting = c.setting;
-    recompute_capacity(m);
+    set_setting(c.setting);
     for (const auto& k : c.keys) press(k);
     EXPECT_FALSE(m.running);
     fs::path golden = fs::path(LUMO_SOURCE_DIR) / "tests" / "core" / "golden";

@@ -451,8 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(Instructions, Effect) {
     const InstructionCase& c = GetParam();
-    m.decimal_setting = c.setting;
-    recompute_capacity(m);
+    set_setting(c.setting);
     m.highest_step = c.highest_step;
     for (const auto& [r, text] : c.given) m.reg[r] = utf8_to_cp437(text);
     std::string print_before = print_file();

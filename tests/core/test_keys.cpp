@@ -151,8 +151,7 @@ using TotalReset = CoreTest;
 
 TEST_F(TotalReset, ClearsMachineButKeepsSettingAndErrorCode) {
     program({"AV", "+", "V"});
-    m.decimal_setting = 4;
-    recompute_capacity(m);
+    set_setting(4);
     for (auto& r : m.reg) r = "5";
     m.r_split = "6";
     m.long_program = true;

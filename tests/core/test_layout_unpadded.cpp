@@ -47,12 +47,12 @@ TEST_F(LayoutUnpadded, FollowsItsRuleAtEverySetting) {
         {"123456789", 15, "%"},
     };
     for (const Example& e : examples) {
-        m.decimal_setting = e.setting;
+        set_setting(e.setting);
         std::string n = e.number;
         EXPECT_EQ(number_layout(m, n), e.layout) << e.number << " at setting " << e.setting;
     }
     for (int setting = 0; setting <= 15; ++setting) {
-        m.decimal_setting = setting;
+        set_setting(setting);
         for (const auto& n : odd_numbers()) {
             std::string a = n;
             EXPECT_EQ(number_layout(m, a), layout_by_the_rule(n, setting))
@@ -63,7 +63,7 @@ TEST_F(LayoutUnpadded, FollowsItsRuleAtEverySetting) {
 
 TEST_F(LayoutUnpadded, IsTheLayoutWithoutItsLeadingBlanks) {
     for (int setting = 0; setting <= 15; ++setting) {
-        m.decimal_setting = setting;
+        set_setting(setting);
         for (const auto& n : odd_numbers()) {
             std::string a = n, b = n;
             std::string padded = number_layout(m, a);

@@ -169,47 +169,39 @@ TEST_P(ReferencesBetweenRuns, AreLookedForAgain) {
     EXPECT_EQ(reg(reg_a), c.a_after);
 }
 
-// Within a run a reference point once found is not looked for again: whatever changes
-// program memory while the run goes on makes it looked for afresh.
-struct MemoryChange {
+// What a run keeps about program memory (the reference points found, each step's trace
+// opening) holds only while the steps stay as they were: every write of a step, through the one
+// writer set_step, shows in the next lookup and the next trace line, during a run as between
+// runs.
+struct StepWrite {
     const char* name;
-    std::function<void(Machine&)> change;  // with "+", "AV", "+" in memory and a run going on
-    int found_after;                       // where "AV" is found next, 0 nowhere
+    int step;
+    const char* text;  // written over "+", "AV", "+"
+    int found_after;   // where "AV" is found next, 0 nowhere
 };
 
-class ReferencesWithinARun : public CoreTest, public ::testing::WithParamInterface<MemoryChange> {};
+class StepWrites : public CoreTest, public ::testing::WithParamInterface<StepWrite> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, ReferencesWithinARun,
-    ::testing::Values(MemoryChange{"a_step_recorded",
-                                   [](Machine& m) {
-                                       m.step_pointer = 0;
-                                       m.instruction_buffer = "AV";
-                                       record_step(m);
-                                   },
-                                   1},
-                      MemoryChange{"a_step_taken_back",
-                                   [](Machine& m) {
-                                       m.step_pointer = 2;
-                                       take_back_step(m);
-                                   },
-                                   0},
-                      MemoryChange{"the_total_reset", [](Machine& m) { total_reset(m); }, 0},
-                      // Card 5 holds "AV", "+" (written below).
-                      MemoryChange{"a_card_read", [](Machine& m) { ASSERT_TRUE(read_card(m, 5)); },
-                                   1}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, StepWrites,
+                         ::testing::Values(StepWrite{"the_reference_point_earlier", 1, "AV", 1},
+                                           StepWrite{"the_reference_point_rewritten", 2, "A+", 0},
+                                           StepWrite{"an_empty_step_before_it", 1, "", 0},
+                                           StepWrite{"the_reference_point_later", 3, "AV", 2},
+                                           StepWrite{"the_same_text_again", 2, "AV", 2}),
+                         CaseName());
 
-TEST_P(ReferencesWithinARun, AreLookedForAgainAfterAChange) {
-    program({"AV", "+"});
-    write_card(m, 5);
+TEST_P(StepWrites, ShowInWhatTheRunKept) {
+    const StepWrite& c = GetParam();
     program({"+", "AV", "+"});
     m.running = true;
     ASSERT_EQ(find_reference_point(m, "AV"), 2);
-    m.running = true;
-    GetParam().change(m);
-    m.running = true;
-    EXPECT_EQ(find_reference_point(m, "AV"), GetParam().found_after);
+    m.step_pointer = c.step;
+    std::string before = trace_line(m);
+    set_step(m, c.step, c.text);
+    EXPECT_EQ(find_reference_point(m, "AV"), c.found_after);
+    EXPECT_EQ(trace_line(m).substr(0, 14),
+              right_align(std::to_string(c.step), 3) + " --> " + left_align(c.text, 4) + "  ");
+    EXPECT_EQ(trace_line(m).substr(14), before.substr(14));
     m.running = false;
 }
 

@@ -39,7 +39,7 @@ Machine expected_reading(const Machine& before, const std::string& bytes, bool h
     Machine m = before;
     std::vector<std::string> lines = card_lines(bytes);
     std::size_t next = 0;
-    const int first = half ? lumo::half_card_first_step : 1;
+    const int first = half ? lumo::second_half_first_step : 1;
     int s = first;
     std::string marker;
     for (; s <= lumo::step_count; ++s) {
@@ -49,12 +49,11 @@ Machine expected_reading(const Machine& before, const std::string& bytes, bool h
             marker = line;
             break;
         }
-        m.steps[static_cast<std::size_t>(s)] = line;
+        lumo::set_step(m, s, line);
     }
     if (s > lumo::step_count && next < lines.size()) marker = lines[next++];
     m.highest_step = s - 1;
-    for (int e = m.highest_step + 1; e <= lumo::step_count; ++e)
-        m.steps[static_cast<std::size_t>(e)].clear();
+    for (int e = m.highest_step + 1; e <= lumo::step_count; ++e) lumo::set_step(m, e, "");
     m.long_program = !marker.empty() && marker.back() == '1';
     if (!half) {
         const char* names[] = {"D/", "D", "E/", "E", "F/", "F"};
@@ -101,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m.step_pointer = 33;
     // Steps and registers that a reading must keep or replace, each telling where it was.
     for (int s = 1; s <= lumo::step_count; ++s)
-        if (s <= m.highest_step) m.steps[static_cast<std::size_t>(s)] = std::to_string(s % 1000);
+        if (s <= m.highest_step) lumo::set_step(m, s, std::to_string(s % 1000));
     for (std::size_t r = 0; r < m.reg.size(); ++r) m.reg[r] = std::to_string(r + 1) + ".5";
     std::string bytes = in.rest();
     lumo::fuzz::write_bytes(folder / lumo::card_file_name(0), bytes);

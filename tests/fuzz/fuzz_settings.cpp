@@ -19,21 +19,16 @@ namespace {
 using lumo::Machine;
 
 // The first `wanted` lines: LF ends a line, a CR before it is dropped, a last line without
-// its end counts (lumo.inf drops a CR at its very end as well, the map keeps it); `kept`
-// characters of each line are kept (lumo.inf keeps 1 KiB).
-std::vector<std::string> first_lines(const std::string& bytes, std::size_t wanted,
-                                     bool open_line_cr_dropped,
-                                     std::size_t kept = std::string::npos) {
+// its end counts (a CR at its very end dropped as well); 1 KiB of each line is kept.
+std::vector<std::string> first_lines(const std::string& bytes, std::size_t wanted) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size() && lines.size() < wanted) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
         std::string line = bytes.substr(start, end - start);
-        bool ended = end < bytes.size();
-        if ((ended || open_line_cr_dropped) && !line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line.substr(0, kept));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line.substr(0, 1024));
         start = end + 1;
     }
     return lines;
@@ -43,7 +38,7 @@ void check_settings(const std::filesystem::path& file, const std::string& bytes)
     Machine m;
     lumo::read_settings(m, file.string());
     FUZZ_CHECK(m.decimal_setting >= 0 && m.decimal_setting <= 15);
-    std::vector<std::string> lines = first_lines(bytes, 4, true, 1024);
+    std::vector<std::string> lines = first_lines(bytes, 4);
     const char* defaults[] = {"OFF", "OFF", "UNLOCK"};
     const std::string* texts[] = {&m.record_switch, &m.program_switch, &m.keyboard_lock};
     for (std::size_t i = 0; i < 3; ++i)
@@ -62,7 +57,7 @@ void check_settings(const std::filesystem::path& file, const std::string& bytes)
 void check_screen_map(const std::filesystem::path& file, const std::string& bytes) {
     Machine m;
     m.screen_map[3] = "kept";
-    std::vector<std::string> lines = first_lines(bytes, lumo::screen_rows, false);
+    std::vector<std::string> lines = first_lines(bytes, lumo::screen_rows);
     int rows = 0;
     try {
         rows = lumo::read_screen_map(m, file.string());

@@ -79,6 +79,13 @@ struct StatusCase {
 
 class StatusLine : public ScreenTest, public ::testing::WithParamInterface<StatusCase> {};
 
+// The pattern drawn as "#" for each position and "." for the point.
+std::string pattern_text(const LayoutPattern& p) {
+    std::string text(static_cast<std::size_t>(p.integer_positions), '#');
+    if (p.decimals > 0) text += "." + std::string(static_cast<std::size_t>(p.decimals), '#');
+    return text;
+}
+
 TEST_P(StatusLine, ShowsSettingAndSwitchesAndRebuildsTheLayoutPattern) {
     const StatusCase& k = GetParam();
     fill_pattern();
@@ -102,7 +109,7 @@ TEST_P(StatusLine, ShowsSettingAndSwitchesAndRebuildsTheLayoutPattern) {
     // The cells between the switch texts belong to the picture.
     for (int c : {42, 43, 44, 48, 49, 50, 51, 56})
         EXPECT_EQ(pf.video[Platform::offset(14, c)], before[Platform::offset(14, c)]);
-    EXPECT_EQ(m.layout_pattern, k.pattern);
+    EXPECT_EQ(pattern_text(m.layout_pattern), k.pattern);
     EXPECT_EQ(pf.fg, 15);
     EXPECT_EQ(pf.bg, 0);
     EXPECT_NEAR(pf.clock - start, 0.3, 1e-9);

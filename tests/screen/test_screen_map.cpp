@@ -47,14 +47,33 @@ TEST_F(ScreenTest, ScreenMapKeepsBlankLinesAndOtherBytesAsTheyStand) {
     EXPECT_EQ(m.screen_map[4], "\x9C\x04\xF6");
 }
 
-// A row of ten megabytes keeps its keys and costs no more than its first kilobyte.
+// A row of sixty kilobytes keeps its keys and costs no more than its first kilobyte.
 TEST_F(ScreenTest, AHugeMapRowKeepsItsKeysWithinBoundedMemory) {
-    put_file("lumo.asc", "12" + std::string(10'000'000, 'x') + "\r\nAB\r\n");
+    put_file("lumo.asc", "12" + std::string(60'000, 'x') + "\r\nAB\r\n");
     EXPECT_EQ(read_screen_map(m, "lumo.asc"), 2);
     EXPECT_EQ(key_at(m, 1, 1), "1");
     EXPECT_EQ(key_at(m, 1, 80), "x");
     EXPECT_LE(m.screen_map[1].size(), 1024u);
     EXPECT_EQ(m.screen_map[2], "AB");
+}
+
+// A file far larger than a map is refused before anything of it is read (even 20 GiB without a
+// line end cost no time), with the bound in the fault.
+TEST_F(ScreenTest, AMapOverSixtyFourKilobytesIsRefusedUnreadAndKeepsTheMap) {
+    m.screen_map[1] = "kept";
+    for (std::uintmax_t size : {std::uintmax_t{64 * 1024 + 1}, std::uintmax_t{20} << 30}) {
+        SCOPED_TRACE(size);
+        put_sparse_file("lumo.asc", size);
+        try {
+            read_screen_map(m, "lumo.asc");
+            ADD_FAILURE() << "no fault";
+        } catch (const machine_fault& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "screen map lumo.asc is not read: it has " + std::to_string(size) +
+                          " bytes, more than the 64 KiB a screen map may have");
+        }
+        EXPECT_EQ(m.screen_map[1], "kept");
+    }
 }
 
 TEST_F(ScreenTest, AMissingOrEmptyScreenMapIsAFaultNamingItAndKeepsTheMap) {

@@ -1,6 +1,6 @@
 // Pieces every test folder needs: a fresh temporary folder (worked in, then removed), reading
-// and writing a file's bytes, CR LF lines, reading rows of screen memory back, and names for
-// the cases of a table.
+// and writing a file's bytes (a huge one as a hole), CR LF lines, reading rows of screen
+// memory back, and names for the cases of a table.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -91,6 +91,13 @@ inline std::string file_bytes(const std::filesystem::path& name) {
 // Writes a file of exactly these bytes, replacing what was there.
 inline void put_file(const std::filesystem::path& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A file of `size` NUL bytes that takes no room on the disk (a hole), made in no time however
+// large: what a reader makes of a huge file without a line end.
+inline void put_sparse_file(const std::filesystem::path& name, std::uintmax_t size) {
+    put_file(name, "");
+    std::filesystem::resize_file(name, size);
 }
 
 // Lines joined with CR LF after each.

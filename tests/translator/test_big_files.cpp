@@ -1,6 +1,7 @@
-// Listings and tables that are no text: huge, binary, with NUL bytes, CR-only line ends, a line
-// of 10 MB. The translator reads them within its bounds (lines of up to 1 KiB, up to 8192
-// of them), so lumobas never holds more than a few megabytes of any file.
+// Listings and tables that are no text: huge, binary, with NUL bytes, CR-only line ends, lines
+// of 2 MB. The translator reads them within its bounds (lines of up to 1 KiB, up to 8192 of
+// them, from a file of up to 16 MiB; a larger one is not read), so lumobas never holds more
+// than a few megabytes of any file, nor spends more than the time of 16 MiB on one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -111,16 +112,45 @@ TEST(BigTextFiles, LinesPastTheCountAreNotRead) {
     EXPECT_TRUE(more.cut) << "an empty line past the count is a line left out";
 }
 
-TEST(BigTextFiles, HundredMegabytesAreReadToTheBoundsOnly) {
+TEST(BigTextFiles, SixteenMegabytesAreReadToTheBoundsOnly) {
     test::TempFolder dir;
-    put_repeated(dir.path() / "lines", "A+\r\n", 100 * megabyte);
+    put_repeated(dir.path() / "lines", "A+\r\n", max_text_file_bytes);
     Bounded lines = read_bounded(dir.path() / "lines");
     EXPECT_EQ(lines.lines, std::vector<std::string>(max_text_lines, "A+"));
     EXPECT_TRUE(lines.cut);
-    put_repeated(dir.path() / "one", "x", 100 * megabyte);
+    put_repeated(dir.path() / "one", "x", max_text_file_bytes);
     Bounded one = read_bounded(dir.path() / "one");
     EXPECT_EQ(one.lines, std::vector<std::string>{std::string(max_text_line_bytes, 'x')});
     EXPECT_TRUE(one.cut);
+}
+
+// A larger file gives no line and counts as cut, and lumobas says so with the bounds: even
+// 20 GiB without a line end cost no time.
+TEST(BigTextFiles, AFileOverSixteenMegabytesIsNotRead) {
+    test::TempFolder dir;
+    for (std::uintmax_t size :
+         {std::uintmax_t{max_text_file_bytes + 1}, std::uintmax_t{20} << 30}) {
+        SCOPED_TRACE(size);
+        testing::put_sparse_file(dir.path() / "big", size);
+        Bounded big = read_bounded(dir.path() / "big");
+        EXPECT_TRUE(big.lines.empty());
+        EXPECT_TRUE(big.cut);
+    }
+}
+
+TEST(BigTextFiles, LumobasRefusesAHugeListingNamingTheBounds) {
+    if (!fs::exists(lumobas)) GTEST_SKIP() << lumobas << " is not built";
+    test::TempFolder dir;
+    put_file(dir.path() / "lumo.tbl", crlf({"A+     K# = 2"}));
+    put_file(dir.path() / "lumolib.001", crlf({"REM testa"}));
+    put_file(dir.path() / "lumolib.002", crlf({"SYSTEM"}));
+    testing::put_sparse_file(dir.path() / "P.LST", std::uintmax_t{20} << 30);
+    test::RunResult run = test::run_program({lumobas}, dir.path(), "P.LST\n", 20);
+    EXPECT_NE(run.err.find("P.LST is longer than lumobas reads (8192 lines of 1024 bytes, from "
+                           "a file of at most 16 MiB): nothing was translated"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "P.BAS"));
 }
 
 // Peak resident memory of one lumobas run in KiB, from the kernel's account of the child. The
@@ -156,19 +186,21 @@ struct BigInput {
     std::function<void(const fs::path&)> make;
 };
 
+// Each at the file bound, so that it is read; a larger one is not read at all (above).
+constexpr std::size_t at_bound = max_text_file_bytes;
 const BigInput big_inputs[] = {
-    {"ListingOfHundredMegabytesOfSteps", "P.LST",
-     [](const fs::path& f) { put_repeated(f, "A+\r\n", 100 * megabyte); }},
-    {"ListingOfOneLineOfHundredMegabytes", "P.LST",
-     [](const fs::path& f) { put_repeated(f, "x", 100 * megabyte); }},
-    {"ListingOfTenMegabyteLines", "P.LST",
-     [](const fs::path& f) { put_long_lines(f, 10, 10 * megabyte); }},
+    {"ListingOfSixteenMegabytesOfSteps", "P.LST",
+     [](const fs::path& f) { put_repeated(f, "A+\r\n", at_bound); }},
+    {"ListingOfOneLineOfSixteenMegabytes", "P.LST",
+     [](const fs::path& f) { put_repeated(f, "x", at_bound); }},
+    {"ListingOfTwoMegabyteLines", "P.LST",
+     [](const fs::path& f) { put_long_lines(f, 7, 2 * megabyte); }},
     {"ListingOfRandomBytes", "P.LST",
-     [](const fs::path& f) { put_repeated(f, random_bytes(megabyte), 100 * megabyte); }},
+     [](const fs::path& f) { put_repeated(f, random_bytes(megabyte), at_bound); }},
     {"ListingWithCarriageReturnsAlone", "P.LST",
-     [](const fs::path& f) { put_repeated(f, "A+\r", 100 * megabyte); }},
-    {"TableOfHundredMegabytes", "lumo.tbl",
-     [](const fs::path& f) { put_repeated(f, "A+     K# = 2\r\n", 100 * megabyte); }},
+     [](const fs::path& f) { put_repeated(f, "A+\r", at_bound); }},
+    {"TableOfSixteenMegabytes", "lumo.tbl",
+     [](const fs::path& f) { put_repeated(f, "A+     K# = 2\r\n", at_bound); }},
 };
 
 void PrintTo(const BigInput& b, std::ostream* os) {

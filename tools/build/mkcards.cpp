@@ -82,7 +82,7 @@ std::string card_bytes(const std::string& path) {
         if (text == "@full" || text == "@half") {
             if (kind != unknown) at.fail("the card kind is given twice");
             kind = text == "@full" ? full : half;
-            next_step = kind == full ? 1 : lumo::half_card_first_step;
+            next_step = kind == full ? 1 : lumo::second_half_first_step;
             return;
         }
         if (text[0] == '@') at.fail("unknown directive " + text + " (@full or @half)");
@@ -90,7 +90,7 @@ std::string card_bytes(const std::string& path) {
         if (next_step > lumo::step_count) at.fail("more steps than the card holds (step 120)");
         const std::string step = to_cp437(at, text);
         check_step(at, step);
-        m.steps[static_cast<std::size_t>(next_step++)] = step;
+        lumo::set_step(m, next_step++, step);
     });
     if (kind == unknown) throw SourceError(path + ": no @full or @half line");
     return lumo::compose_card(m, kind == half).bytes;
