@@ -26,7 +26,10 @@ bool store_from_m(Machine& m, const std::string& instruction) {
     if (instruction.size() != (split ? 3u : 2u)) return false;
     for (const auto& p : store_pairs) {
         if (p.letter != instruction[0]) continue;
-        const std::string& other = m.reg[split ? p.whole : p.split];
+        // The other part of the register, read as empty when a long program occupies it.
+        RegisterIndex other_part = split ? p.whole : p.split;
+        static const std::string empty;
+        const std::string& other = is_register_free(m, other_part) ? m.reg[other_part] : empty;
         const std::string& value = m.reg[reg_m];
         bool too_long =
             split ? other.size() > half_register_length || value.size() > half_register_length
