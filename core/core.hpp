@@ -2,8 +2,9 @@
 //
 //   start_up -> main_loop (main_loop_pass until m.ended) -> shut_down
 //
-// One pass of the loop either feeds the next character of the current step to dispatch_key
-// (running) or turns a left click into a key character through the screen map (idle).
+// One pass of the loop either feeds the characters of the current step to dispatch_key, up to
+// the move to the next step (running), or turns a left click or a PC key into a key character
+// (idle).
 // dispatch_key is the only door into the machine: clicked keys and stored steps alike.
 // Faults met while a key is handled are caught by the recovery of the loop (platform/fault.hpp).
 #pragma once

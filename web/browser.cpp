@@ -26,9 +26,9 @@ namespace lumo {
 
 namespace {
 
-// A running program makes a pass of the main loop for every character: the clock is looked
-// at on every few passes only, and the page gets its turn once a slice has passed (a frame of
-// a 60 Hz screen is 16.7 ms).
+// A running program makes a pass of the main loop for every step: the clock is looked at on
+// every few passes only, and the page gets its turn once a slice has passed (a frame of a
+// 60 Hz screen is 16.7 ms).
 constexpr int passes_per_clock = 32;
 constexpr double slice_ms = 12;
 // A wait for input ends the moment input arrives (the page wakes the machine at once), so a
