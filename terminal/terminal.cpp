@@ -38,15 +38,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// ncurses asks only for press and release reports; any-motion tracking is ours to switch.
+// ncurses asks only for press and release reports; any-motion tracking is ours to switch (and
+// mouse_reports_off switches every report off).
 constexpr const char* motion_on = "\033[?1003h";
-constexpr const char* motion_off = "\033[?1003l\033[?1002l";
 // Reports in the SGR form whatever the terminal description says, read by SgrMouseReader: in
 // the X10 form that ncurses reads, a terminal naming the last button in its motion reports
 // (rxvt-unicode) makes every move a press. A terminal that sends X10 all the same knows no
 // SGR: it is then asked for motion only while a button is held (drag_motion_on).
 constexpr const char* sgr_on = "\033[?1006h";
 constexpr const char* drag_motion_on = "\033[?1003l\033[?1002h";
+// What else puts the terminal back before its description is read (a crash while starting):
+// the keypad and cursor keys as normal, plain attributes, the cursor shown, the normal
+// screen. Once curses runs, the description's own texts stand for these.
+constexpr const char* early_reset = "\033[?1l\033>\033[0m\033[?25h\033[?1049l";
 // 25 ms holds a mouse report that arrives in two pieces; a shorter delay splits it into a
 // stray ESC (which would stop a running program) and text.
 constexpr int escape_delay_ms = 25;
@@ -261,9 +265,7 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     use_utf8_ctype();
     // Before curses starts: the modes to put back after a crash, and our handlers in place so
     // that ncurses installs none of its own.
-    install_terminal_signals(
-        s.in_fd, s.out_fd,
-        "\033[?1003l\033[?1002l\033[?1006l\033[?1000l\033[?1l\033>\033[0m\033[?25h\033[?1049l");
+    install_terminal_signals(s.in_fd, s.out_fd, std::string(mouse_reports_off) + early_reset);
     s.signals_seen = terminal_signals_received();  // those of an earlier screen are old news
     s.scr = newterm(nullptr, stdout, stdin);
     if (s.scr == nullptr) {
@@ -290,8 +292,8 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
-    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("rmkx") +
-                        capability("sgr0") + capability("cnorm") + capability("rmcup");
+    std::string reset = std::string(mouse_reports_off) + capability("rmkx") + capability("sgr0") +
+                        capability("cnorm") + capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += capability("oc");
     s.cursor_style = capability("Ss");
     if (!s.cursor_style.empty()) reset += capability("Se");

@@ -15,7 +15,6 @@ namespace lumo {
 
 namespace {
 
-constexpr std::string_view reports_off = "\033[?1003l\033[?1002l\033[?1006l\033[?1000l";
 constexpr std::string_view status_request = "\033[5n";
 // "ready" and "malfunction": either ends what came before.
 constexpr std::string_view answers[] = {"\033[0n", "\033[3n"};
@@ -36,7 +35,7 @@ bool holds_answer(std::string_view seen) {
 }  // namespace
 
 bool settle_terminal_input(int in_fd, int out_fd, int wait_ms) {
-    std::string ask(reports_off);
+    std::string ask(mouse_reports_off);
     ask += status_request;
     bool answered = false;
     if (write_all(out_fd, ask)) {

@@ -9,9 +9,15 @@
 // input queue is then discarded.
 #pragma once
 
+#include <string_view>
+
 namespace lumo {
 
 inline constexpr int settle_wait_ms = 250;
+// Every mouse report mode the back end may switch on (motion, drag, SGR, press and release),
+// switched off.
+inline constexpr std::string_view mouse_reports_off =
+    "\033[?1003l\033[?1002l\033[?1006l\033[?1000l";
 
 // Mouse reporting off (every mode the back end may have switched on), the status request,
 // the input read up to its answer or until wait_ms, and the rest of the input discarded. In
