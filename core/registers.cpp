@@ -46,7 +46,7 @@ namespace {
 // pass with nothing copied: false for any other text. Canonical: no blanks, a "-" only before
 // a value that is not zero, no leading zero but the "0" of zero itself, and a point followed
 // by digits that end in one that is not zero. Its display form has a "0" before a leading
-// point; the layout then keeps the integer part and cuts or pads the fraction.
+// point; the layout pattern then keeps the integer part and cuts or pads the fraction.
 bool cut_canonical(const LayoutPattern& pattern, const std::string& value, std::string& out) {
     // Written straight into the result's own storage: no text is made on the way.
     const char* c = value.data();
@@ -65,15 +65,14 @@ bool cut_canonical(const LayoutPattern& pattern, const std::string& value, std::
         out.assign(1, '%');
         return true;
     }
-    int setting = pattern.decimals;
-    auto decimals = static_cast<std::size_t>(setting);
+    auto decimals = static_cast<std::size_t>(pattern.decimals);
     std::size_t have = point == n ? 0 : n - point - 1, kept = std::min(have, decimals);
-    out.resize(shown + (setting > 0 ? 1 + decimals : 0));
+    out.resize(shown + (decimals > 0 ? 1 + decimals : 0));
     char* at = out.data();
     if (body == 1) *at++ = '-';
     if (digits == 0) *at++ = '0';
     for (std::size_t i = body; i < point; ++i) *at++ = c[i];
-    if (setting > 0) {
+    if (decimals > 0) {
         *at++ = '.';
         for (std::size_t i = 0; i < kept; ++i) *at++ = c[point + 1 + i];
         for (std::size_t i = kept; i < decimals; ++i) *at++ = '0';
