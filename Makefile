@@ -1,6 +1,6 @@
 # The front door. `make run` starts the calculator, `make test` runs the whole suite.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Where `make install` puts the programs: bin/, share/lumo/ and share/man/ under it.
+# Where `make install` puts the programs: bin/, share/lumo/template/ and share/man/ under it.
 PREFIX ?= $(HOME)/.local
 
 .PHONY: all run run_configured programs install deb test bench fuzz sanitize format screenshots clean web

@@ -136,9 +136,13 @@ fs::path user_machine_folder(const char* xdg_data_home, const char* home) {
 fs::path template_folder(const fs::path& exe) {
     fs::path prefix = exe.parent_path().parent_path();
     std::error_code ec;
-    for (const fs::path& candidate : {prefix / "share" / "lumo", prefix / "machine"})
+    for (const fs::path& candidate : {installed_template(prefix), prefix / "machine"})
         if (fs::is_directory(candidate, ec)) return candidate;
     return {};
+}
+
+fs::path installed_template(const fs::path& prefix) {
+    return prefix / "share" / "lumo" / "template";
 }
 
 PrepareResult prepare_user_folder(const fs::path& tmpl, const fs::path& user) {
@@ -173,9 +177,12 @@ ProcessPlaces this_process() {
 FolderChoice choose_machine_folder(const MachineFiles& files, const ProcessPlaces& places) {
     FolderChoice c;
     fs::path user = user_machine_folder(places.xdg_data_home, places.home);
+    fs::path tmpl = places.exe.empty() ? fs::path() : template_folder(places.exe);
     std::error_code ec;
     bool in_user_folder = !user.empty() && fs::equivalent(places.current, user, ec);
-    if (!in_user_folder && holds_machine_files(places.current, files)) {
+    // The template is no machine folder to work in: the next install or build replaces it.
+    bool in_template = !tmpl.empty() && fs::equivalent(places.current, tmpl, ec);
+    if (!in_user_folder && !in_template && holds_machine_files(places.current, files)) {
         c.folder = places.current;
         c.error = unreadable_machine_file(c.folder, files.needed);
         return c;
@@ -186,12 +193,17 @@ FolderChoice choose_machine_folder(const MachineFiles& files, const ProcessPlace
             "names a folder for a machine folder of your own";
         return c;
     }
-    fs::path tmpl = places.exe.empty() ? fs::path() : template_folder(places.exe);
     if (tmpl.empty() && !fs::is_directory(user, ec)) {
         c.error =
             "this folder holds no machine files, and the machine folder template was "
             "not found beside the program (" +
-            (places.exe.parent_path().parent_path() / "share" / "lumo").string() + ")";
+            installed_template(places.exe.parent_path().parent_path()).string() + ")";
+        return c;
+    }
+    if (!tmpl.empty() && fs::equivalent(user, tmpl, ec)) {
+        c.error = "the machine folder " + user.string() +
+                  " is the template installed with the programs, which the next install "
+                  "replaces: make XDG_DATA_HOME or HOME name another place";
         return c;
     }
     PrepareResult prepared = prepare_user_folder(tmpl, user);
