@@ -128,6 +128,8 @@ struct Machine {
     int settings_errno = 0;           // why lumo.inf could not be written at shutdown, or 0
     // What start-up could not open of lumo.prn and lumodbg.prn, one line each, told at the end.
     std::vector<std::string> print_file_notes;
+    // Each card the dialog could not write or read, with why, told at the end (the first 16).
+    std::vector<std::string> card_notes;
 
     TraceState trace;
     // Large stdio buffers of the two files, owned while a file is open (open_print_files and

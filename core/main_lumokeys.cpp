@@ -7,6 +7,7 @@
 #include "core/key_driver.hpp"
 #include "platform/command_line.hpp"
 #include "platform/folder_lock.hpp"
+#include "platform/leftovers.hpp"
 #include "platform/machine_folder.hpp"
 
 namespace {
@@ -31,9 +32,11 @@ int main(int argc, char** argv) {
     // on without that file, instead of being killed.
     std::signal(SIGXFSZ, SIG_IGN);
     if (!lumo::enter_machine_folder("lumokeys", std::cerr)) return 1;
-    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+    lumo::FolderLock lock = lumo::lock_machine_folder();
+    if (lock == lumo::FolderLock::held_by_another) {
         std::cerr << "lumokeys: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
+    if (lock == lumo::FolderLock::taken) lumo::remove_leftover_temporaries(".");
     return lumo::run_key_script(std::cin, std::cout, std::cerr);
 }

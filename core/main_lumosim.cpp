@@ -9,6 +9,7 @@
 #include "core/core.hpp"
 #include "platform/command_line.hpp"
 #include "platform/folder_lock.hpp"
+#include "platform/leftovers.hpp"
 #include "platform/machine_folder.hpp"
 #include "terminal/terminal.hpp"
 
@@ -23,6 +24,7 @@ struct StopSignal {
 // Said once the terminal is the shell's again: what was not written, and why.
 void report_files(const lumo::Machine& m) {
     for (const std::string& note : m.print_file_notes) std::cerr << "lumosim: " << note << '\n';
+    for (const std::string& note : m.card_notes) std::cerr << "lumosim: " << note << '\n';
     if (m.settings_errno != 0)
         std::cerr << "lumosim: the settings could not be saved to lumo.inf: "
                   << std::strerror(m.settings_errno) << '\n';
@@ -48,10 +50,12 @@ int main(int argc, char** argv) {
         std::cerr << "lumosim: " << unknown << '\n';
         return 1;
     }
-    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+    lumo::FolderLock lock = lumo::lock_machine_folder();
+    if (lock == lumo::FolderLock::held_by_another) {
         std::cerr << "lumosim: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
+    if (lock == lumo::FolderLock::taken) lumo::remove_leftover_temporaries(".");
     lumo::Machine m;
     try {
         lumo::TerminalPlatform term;

@@ -1,8 +1,5 @@
 #include "platform/machine_folder.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,24 +58,15 @@ void refresh(const fs::path& from, const fs::path& to, std::vector<std::string>&
     if (!replace_file(to.string(), *wanted)) problems.push_back(failure("update", to, errno));
 }
 
-// A file the user's folder lacks, created from the template; whatever stands at the path,
-// even a dangling link, is kept.
+// A file the user's folder lacks, created from the template, whole or not at all: a start cut
+// short by a signal leaves no half card (or index, or lumo.inf) that later starts would take
+// for the user's and keep. Whatever stands at the path, even a dangling link, is kept.
 void copy_if_missing(const fs::path& from, const fs::path& to, std::vector<std::string>& problems) {
     if (exists_at_all(to)) return;
     auto bytes = file_bytes(from);
     if (!bytes) return;
-    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno != EEXIST) problems.push_back(failure("create", to, errno));
-        return;
-    }
-    bool ok = write_all(fd, *bytes);
-    int err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (!ok) {
-        ::unlink(to.c_str());  // no half card left for the user to find
-        problems.push_back(failure("create", to, err));
-    }
+    if (!create_file(to.string(), *bytes) && errno != EEXIST)
+        problems.push_back(failure("create", to, errno));
 }
 
 bool make_folder(const fs::path& folder, std::vector<std::string>& problems) {
