@@ -27,12 +27,17 @@ termios saved_modes{};
 char reset_text[512];
 volatile std::size_t reset_length = 0;
 
-// Every signal whose default action ends the program is one or the other. Those below can be
-// taken as a request to stop (the real-time signals too); the fatal ones say the program or
-// its sender has gone wrong, and it ends at once.
-constexpr std::array<int, 12> stop_signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                              SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                              SIGPROF, SIGXCPU, SIGPWR,  SIGIO};
+// Every signal whose default action ends the program is one or the other (SIGXFSZ aside, which
+// is ignored below). Those here can be taken as a request to stop (the real-time signals too):
+// a broken pipe and a stack fault of the coprocessor Linux never uses come only from a kill
+// command; the fatal ones say the program or its sender has gone wrong, and it ends at once.
+constexpr std::array stop_signals = {SIGINT,   SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                     SIGUSR2,  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                     SIGPWR,   SIGIO,   SIGPIPE,
+#ifdef SIGSTKFLT
+                                     SIGSTKFLT
+#endif
+};
 constexpr std::array<int, 7> fatal_signals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
                                               SIGILL,  SIGTRAP, SIGSYS};
 constexpr int realtime_count = 64;  // more than Linux has between SIGRTMIN and SIGRTMAX
