@@ -26,6 +26,7 @@
 #include "platform/cp437.hpp"
 #include "platform/files.hpp"
 #include "terminal/editor_copies.hpp"
+#include "terminal/terminal_caps.hpp"
 #include "terminal/terminal_colours.hpp"
 #include "terminal/terminal_editor.hpp"
 #include "terminal/terminal_frame.hpp"
@@ -62,12 +63,6 @@ TerminalPlatform* live = nullptr;
 
 void close_live_at_exit() {
     if (live) live->close();
-}
-
-std::string capability(const char* name) {
-    char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
-    return s;
 }
 
 void use_utf8_ctype() {
@@ -290,11 +285,12 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
-    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("rmkx") +
-                        capability("sgr0") + capability("cnorm") + capability("rmcup");
-    if (s.mode == ColourMode::changeable) reset += capability("oc");
+    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" +
+                        output_capability("rmkx") + output_capability("sgr0") +
+                        output_capability("cnorm") + output_capability("rmcup");
+    if (s.mode == ColourMode::changeable) reset += output_capability("oc");
     s.cursor_style = capability("Ss");
-    if (!s.cursor_style.empty()) reset += capability("Se");
+    if (!s.cursor_style.empty()) reset += output_capability("Se");
     set_terminal_reset(reset);
 }
 
@@ -312,10 +308,10 @@ void TerminalPlatform::close() {
     // A terminal without a second screen (TERM=linux) keeps what was drawn last: the last
     // screen memory goes out, and a cleared one clears the terminal, the cursor at the top.
     const bool one_screen = capability("rmcup").empty();
-    const std::string clear_text = capability("clear");
+    const std::string clear_text = output_capability("clear");
     if (one_screen) flush(true);
     if (!s.input_lost) settle_terminal_input(s.in_fd, s.out_fd);
-    if (!s.cursor_style.empty()) write_all(s.out_fd, capability("Se"));
+    if (!s.cursor_style.empty()) write_all(s.out_fd, output_capability("Se"));
     delwin(s.input);
     endwin();
     if (one_screen && screen_is_blank(video)) write_all(s.out_fd, clear_text);
@@ -439,7 +435,7 @@ void TerminalPlatform::flush(bool now) {
     doupdate();
     ++s.frames;
     if (reshaped && shape != 0 && !s.cursor_style.empty())
-        write_all(s.out_fd, tiparm(s.cursor_style.c_str(), shape == 2 ? 1 : 3));
+        write_all(s.out_fd, terminal_text(tiparm(s.cursor_style.c_str(), shape == 2 ? 1 : 3)));
 }
 
 long TerminalPlatform::frames_sent() const {
