@@ -11,6 +11,7 @@
 #include "platform/folder_lock.hpp"
 #include "platform/leftovers.hpp"
 #include "platform/machine_folder.hpp"
+#include "platform/process_files.hpp"
 #include "terminal/terminal.hpp"
 
 namespace {
@@ -43,8 +44,15 @@ const lumo::ProgramUsage usage{
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened: a closed standard file's number is taken by no card.
+    lumo::reserve_standard_files();
     lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
     if (line.answered) return line.status;
+    // The terminal, the files kept open, the folder's lock, the editor's pipes and copies.
+    if (std::string s = lumo::open_files_shortage(16); !s.empty()) {
+        std::cerr << "lumosim: " << s << '\n';
+        return 1;
+    }
     if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
     if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
         std::cerr << "lumosim: " << unknown << '\n';
