@@ -104,7 +104,8 @@ std::string unreadable_machine_file(const fs::path& folder,
             why = error == not_a_regular_file || error == EISDIR ? file_error_text(error)
                                                                  : "missing or unreadable";
         }
-        return "cannot read " + file + " in the folder " + folder.string() + " (" + why + ")";
+        std::string where = folder.empty() ? "the current folder" : "the folder " + folder.string();
+        return "cannot read " + file + " in " + where + " (" + why + ")";
     }
     return "";
 }
@@ -200,6 +201,11 @@ FolderChoice choose_machine_folder(const MachineFiles& files, const ProcessPlace
         return c;
     }
     c.warnings = prepared.problems;
+    // Files named on the command line or typed (lumobas' listing) are looked for there.
+    if (places.current.empty())
+        c.warnings.insert(c.warnings.begin(),
+                          "the folder this program was started in no longer exists (deleted "
+                          "or moved away)");
     c.folder = user;
     c.elsewhere = !in_user_folder;
     c.error = unreadable_machine_file(user, files.needed);

@@ -253,6 +253,23 @@ TEST(Choice, TheTemplateIsNeverWorkedIn) {
     EXPECT_EQ(file_bytes(in.tmpl / "lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
 }
 
+// Started in a folder deleted meanwhile (the shell still in it): the user's folder, and a
+// word about the folder that is gone, never a message naming an empty folder.
+TEST(Choice, AFolderDeletedMeanwhileIsSaidAndTheUsersFolderUsed) {
+    Install in;
+    fs::path home = in.root.path() / "home";
+    std::string home_text = home.string();
+    lumo::FolderChoice got = lumo::choose_machine_folder(
+        lumo::calculator_files, {fs::path(), in.exe, nullptr, home_text.c_str()});
+    EXPECT_EQ(got.error, "");
+    EXPECT_EQ(got.folder, home / ".local" / "share" / "lumo");
+    ASSERT_EQ(got.warnings.size(), 1u);
+    EXPECT_EQ(got.warnings[0],
+              "the folder this program was started in no longer exists (deleted or moved away)");
+    EXPECT_EQ(lumo::unreadable_machine_file(fs::path(), {"no_such_file"}),
+              "cannot read no_such_file in the current folder (missing or unreadable)");
+}
+
 TEST(Choice, InTheUsersFolderItselfRefreshesItWithoutMovingAway) {
     Install in;
     fs::path user = in.root.path() / "data" / "lumo";
