@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/harness/tmux_session.hpp"
@@ -203,6 +204,47 @@ TEST_F(Installed, AStagedTreeMovedElsewhereFindsItsTemplate) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"A\":\"7.00\""), std::string::npos) << r.out;
     EXPECT_EQ(file_bytes(user / "lumo.asc"), file_bytes(moved / template_place / "lumo.asc"));
+}
+
+bool have(const char* program) {
+    std::string line = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(line.c_str()) == 0;
+}
+
+// `make deb`'s package, made by cpack from this build: lintian finds neither an error nor a
+// warning in it, and unpacked it works with the template in /usr/share and the user's folder
+// under HOME.
+TEST_F(Installed, TheDebianPackagePassesLintianAndWorksFromUsr) {
+    for (const char* tool : {"cpack", "dpkg-deb", "lintian"})
+        if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
+    fs::path packages = scratch.path() / "packages";
+    Outcome made = shell("cd '" LUMO_BUILD_DIR "' && cpack -G DEB -B '" + packages.string() + "'",
+                         scratch.path());
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    fs::path deb;
+    for (const auto& e : fs::directory_iterator(packages))
+        if (e.path().extension() == ".deb") deb = e.path();
+    ASSERT_FALSE(deb.empty()) << made.out;
+
+    Outcome lint = shell("lintian '" + deb.string() + "'", scratch.path());
+    std::istringstream findings(lint.out + lint.err);
+    for (std::string line; std::getline(findings, line);)
+        EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+
+    fs::path unpacked = scratch.path() / "unpacked";
+    ASSERT_EQ(
+        shell("dpkg-deb -x '" + deb.string() + "' '" + unpacked.string() + "'", scratch.path())
+            .status,
+        0);
+    for (const auto& e : fs::directory_iterator(unpacked / "usr/share/lumo"))
+        EXPECT_EQ(e.path().filename(), "template") << "only the template under share/lumo";
+    for (const char* f : {"usr/share/doc/lumo/copyright", "usr/share/doc/lumo/changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(unpacked / f)) << f;
+    Outcome r = run("lumokeys", "7 + {rclick}", empty, unpacked / "usr/bin");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(file_bytes(user / "lumo.asc"),
+              file_bytes(unpacked / "usr/share/lumo/template/lumo.asc"));
+    EXPECT_EQ(file_bytes(user / "lumo.inf"), crlf({" 2 ", "OFF", "OFF", "UNLOCK"}));
 }
 
 // The prefix `make install` uses when none is given, as the Makefile says it for this HOME.
