@@ -1,10 +1,12 @@
 // Ctrl-Z in an interactive shell, ten times over, with lumosim started directly and under make
 // (as `make run` starts it): each time the shell's prompt comes back alone on a terminal in
 // line mode on the normal screen, no mouse reported, and `fg` brings the machine back drawn,
-// its mouse reporting again and the next key taken.
+// its mouse reporting again and the next key taken. A stop from outside (SIGSTOP) is drawn
+// over again when the job is continued.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -102,6 +104,43 @@ TEST_P(Suspend, TenRoundsOfCtrlZAndFg) {
     tmux.key("Enter");
     EXPECT_TRUE(tmux.wait_for_text("ended 0", patience)) << tmux.screen().text();
     EXPECT_EQ(folder.read("lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+}
+
+// Stopped from outside (SIGSTOP, which no program can catch): the shell takes the terminal and
+// writes over the picture; fg's SIGCONT has the machine drawn again and taking keys at once.
+TEST(SuspendFromOutside, IsDrawnAgainOnContinue) {
+    LUMO_E2E_REQUIRE_TMUX();
+    MachineFolder folder;
+    lumo::test::TmuxSession tmux;
+    lumo::test::TmuxOptions options;
+    options.env["PS1"] = "$ ";
+    options.env["HISTFILE"] = "/dev/null";
+    ASSERT_TRUE(tmux.start({"bash", "--norc", "--noprofile", "--noediting", "-i"},
+                           folder.machine().string(), options));
+    ASSERT_TRUE(tmux.wait_for_text("$", patience));
+    tmux.keys(LUMO_BIN_DIR "/lumosim");
+    tmux.key("Enter");
+    ASSERT_TRUE(tmux.wait_for_text("Timer", patience, 25)) << tmux.screen().text();
+    pid_t pid = lumosim_in(folder.machine());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGSTOP);
+    ASSERT_TRUE(tmux.wait_for_text("Stopped", patience)) << tmux.screen().text();
+    tmux.keys("fg");
+    tmux.key("Enter");
+    ASSERT_TRUE(tmux.wait_until(
+        [&] {
+            std::string text = tmux.screen().text();
+            return text.find("Stopped") == std::string::npos &&
+                   text.find("Timer") != std::string::npos;
+        },
+        patience))
+        << "the machine drawn again\n"
+        << tmux.screen().text();
+    tmux.keys("5");  // no Enter: the terminal is in the program's modes again
+    EXPECT_TRUE(tmux.wait_for_text("5", patience, 14)) << tmux.screen().text();
+    tmux.key("F10");
+    EXPECT_TRUE(
+        tmux.wait_until([&] { return tmux.pane_format("#{alternate_on}") == "0"; }, patience));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Suspend,
