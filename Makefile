@@ -1,6 +1,6 @@
 # The front door. `make run` starts the calculator, `make test` runs the whole suite.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Where `make install` puts the programs: bin/, share/lumo/ and share/man/ under it.
+# Where `make install` puts the programs: bin/, share/lumo/template/ and share/man/ under it.
 PREFIX ?= $(HOME)/.local
 
 .PHONY: all run run_configured programs install deb test bench fuzz sanitize format screenshots clean web
@@ -32,12 +32,13 @@ install: programs
 	@tools/make/quietly.sh cmake --install build/run --strip --prefix "$(PREFIX)"
 	@echo "Installed lumosim, lumokeys and lumobas in $(PREFIX)/bin"
 
-# A Debian package of the same install rules, in build/run/package/.
+# A Debian package of the same install rules, in build/run/package/, held to lintian.
 deb: run_configured
 	@tools/make/check_prereqs.sh deb
 	@echo "Building the Debian package..."
 	@$(RUN_BUILD) -- --no-print-directory
 	@cd build/run && ../../tools/make/quietly.sh cpack
+	@lintian --fail-on error,warning build/run/package/*.deb
 	@ls build/run/package/*.deb
 
 # The suite is built quietly (its output shown only when something fails) and run with a line

@@ -17,6 +17,7 @@ constexpr int prompt_col = 26;
 constexpr int field_col = 39;
 constexpr int field_length = 3;
 constexpr int highest_card = 999;
+constexpr std::size_t card_notes_kept = 16;
 
 }  // namespace
 
@@ -32,9 +33,12 @@ void card_operation(Machine& m) {
                 write_card(m, number);
             else if (!read_card(m, number))
                 show_missing_card(m, title);
-        } catch (const std::exception&) {
-            // The fault recovery goes on silently; the user must know the card was not saved.
+        } catch (const std::exception& e) {
+            // The fault recovery goes on silently; the user must hear and see that the card
+            // was not saved (or read), and is told why once the program has ended.
             m.pf->beep();
+            if (m.card_notes.size() < card_notes_kept) m.card_notes.push_back(e.what());
+            show_card_failure(m, title, writing);
             throw;
         }
     });
@@ -55,13 +59,26 @@ int ask_card_number(Machine& m, const std::string& title) {
     }
 }
 
-void show_missing_card(Machine& m, const std::string& title) {
+namespace {
+
+// The dialog's message, left until a key is pressed on the PC keyboard.
+void show_card_message(Machine& m, const std::string& title, const std::string& message) {
     draw_dialog_box(m, title);
     m.pf->locate(dialog_row, prompt_col);
-    m.pf->print(" SCHEDA NON ESISTENTE ! ");
+    m.pf->print(message);
     m.pf->present(true);
     m.pf->wait_key();
     m.pf->color(7, 0);
+}
+
+}  // namespace
+
+void show_missing_card(Machine& m, const std::string& title) {
+    show_card_message(m, title, " SCHEDA NON ESISTENTE ! ");
+}
+
+void show_card_failure(Machine& m, const std::string& title, bool writing) {
+    show_card_message(m, title, writing ? " SCHEDA NON SCRITTA ! " : " SCHEDA NON LETTA ! ");
 }
 
 }  // namespace lumo

@@ -18,5 +18,8 @@ void write_card(Machine& m, int number);
 // False when the card does not exist (the caller shows the missing-card message).
 bool read_card(Machine& m, int number);
 void show_missing_card(Machine& m, const std::string& title);
+// " SCHEDA NON SCRITTA ! " (or " SCHEDA NON LETTA ! ") until a key is pressed: a card that
+// could not be written or read, whose reason is told at the end (Machine::card_notes).
+void show_card_failure(Machine& m, const std::string& title, bool writing);
 
 }  // namespace lumo

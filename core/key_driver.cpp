@@ -147,6 +147,15 @@ void KeyDriver::show_state() {
     if (show_state_) show_state_(m_, pf_.beeps);
 }
 
+namespace {
+
+// However the script ends: a card it meant to keep was not written.
+void tell_card_notes(const Machine& m, std::ostream& err) {
+    for (const std::string& note : m.card_notes) err << "lumokeys: " << note << '\n';
+}
+
+}  // namespace
+
 int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
@@ -169,15 +178,18 @@ int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
     try {
         driver.run();
     } catch (const ScriptError& e) {
+        tell_card_notes(driver.machine(), err);
         err << "lumokeys: the script cannot be read: " << e.message << '\n';
         return 2;
     } catch (const InputExhausted& e) {
+        tell_card_notes(driver.machine(), err);
         err << "lumokeys: the script ended while the calculator waited for " << e.waiting_for
             << '\n';
         return 3;
     }
     const Machine& m = driver.machine();
     for (const std::string& note : m.print_file_notes) err << "lumokeys: " << note << '\n';
+    tell_card_notes(m, err);
     if (m.ended && m.settings_errno != 0)
         err << "lumokeys: the settings could not be saved to lumo.inf: "
             << std::strerror(m.settings_errno) << '\n';

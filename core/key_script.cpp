@@ -32,6 +32,9 @@ const NamedKey named_keys[] = {
     {"home", two_byte_key(scan_home)},
 };
 
+// The items parse_braced reads itself, besides the named keys.
+const char* const own_items[] = {"sp", "empty", "rclick", "state", "pc", "limit", "click"};
+
 long long parse_number(const std::string& text, const std::string& item) {
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
@@ -112,6 +115,12 @@ std::optional<ScriptItem> KeyScript::parse() {
     ScriptItem item;
     item.text = std::string(1, static_cast<char>(*byte));
     return item;
+}
+
+std::vector<std::string> script_item_words() {
+    std::vector<std::string> words(std::begin(own_items), std::end(own_items));
+    for (const auto& k : named_keys) words.push_back(k.name);
+    return words;
 }
 
 const std::optional<ScriptItem>& KeyScript::peek() {

@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumo {
 
@@ -58,6 +59,10 @@ class KeyScript : public ScriptItems {
     std::optional<ScriptItem> peeked_;
     bool has_peeked_ = false;
 };
+
+// The first word of every braced item the script language has ("sp", "click", "home", ...),
+// for the documents that list them.
+std::vector<std::string> script_item_words();
 
 // The machine state as one line of JSON (texts as UTF-8).
 std::string machine_state_json(const Machine& m, int beeps);

@@ -196,6 +196,8 @@ struct Machine {
     // What start-up could not open or read (lumo.prn, lumodbg.prn, lumo.inf), one line each,
     // told at the end.
     std::vector<std::string> print_file_notes;
+    // Each card the dialog could not write or read, with why, told at the end (the first 16).
+    std::vector<std::string> card_notes;
     FaultRecord faults;
 
     RunBeside run;

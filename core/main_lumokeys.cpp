@@ -1,13 +1,20 @@
 // lumokeys: the calculator without a terminal, for tests, benchmarks and scripts. Reads a key
 // script on standard input in its machine folder (the current one or the user's own) and
 // writes the machine state as JSON.
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iostream>
+#include <sstream>
 
 #include "core/key_driver.hpp"
 #include "platform/command_line.hpp"
 #include "platform/folder_lock.hpp"
+#include "platform/leftovers.hpp"
 #include "platform/machine_folder.hpp"
+#include "platform/process_files.hpp"
 
 namespace {
 
@@ -22,18 +29,54 @@ const lumo::ProgramUsage usage{
     "command line or a script that cannot be read, 3 when a dialog waits for input the script\n"
     "does not give, 4 when the state could not be written. See lumokeys(1)."};
 
+// The files the machine keeps open, the folder's lock and those it opens one at a time.
+constexpr int open_files_needed = 16;
+
+// All of standard input; false (errno set) when it cannot be read, such as a folder.
+bool read_all_input(std::string& text) {
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened: a closed standard file's number is taken by no card.
+    int closed = lumo::reserve_standard_files();
     lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
     if (line.answered) return line.status;
+    if (closed & lumo::standard_input_closed) {
+        std::cerr << "lumokeys: the script cannot be read: standard input is closed\n";
+        return 2;
+    }
+    if (std::string s = lumo::open_files_shortage(open_files_needed); !s.empty()) {
+        std::cerr << "lumokeys: " << s << '\n';
+        return 1;
+    }
     // Past a file-size limit a write then fails (EFBIG) like a full disk, and the machine goes
-    // on without that file, instead of being killed.
+    // on without that file, instead of being killed; a reader of the state that went away
+    // fails the write too, and lumokeys ends with status 4 instead of dying of SIGPIPE.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     if (!lumo::enter_machine_folder("lumokeys", std::cerr)) return 1;
-    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+    lumo::FolderLock lock = lumo::lock_machine_folder();
+    if (lock == lumo::FolderLock::held_by_another) {
         std::cerr << "lumokeys: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
-    return lumo::run_key_script(std::cin, std::cout, std::cerr);
+    if (lock == lumo::FolderLock::taken) lumo::remove_leftover_temporaries(".");
+    std::string script;
+    if (!read_all_input(script)) {
+        std::cerr << "lumokeys: the script cannot be read from standard input: "
+                  << std::strerror(errno) << '\n';
+        return 2;
+    }
+    std::istringstream in(std::move(script));
+    return lumo::run_key_script(in, std::cout, std::cerr);
 }

@@ -9,7 +9,9 @@
 #include "core/core.hpp"
 #include "platform/command_line.hpp"
 #include "platform/folder_lock.hpp"
+#include "platform/leftovers.hpp"
 #include "platform/machine_folder.hpp"
+#include "platform/process_files.hpp"
 #include "terminal/terminal.hpp"
 
 namespace {
@@ -23,6 +25,7 @@ struct StopSignal {
 // Said once the terminal is the shell's again: what was not written, and why.
 void report_files(const lumo::Machine& m) {
     for (const std::string& note : m.print_file_notes) std::cerr << "lumosim: " << note << '\n';
+    for (const std::string& note : m.card_notes) std::cerr << "lumosim: " << note << '\n';
     if (m.settings_errno != 0)
         std::cerr << "lumosim: the settings could not be saved to lumo.inf: "
                   << std::strerror(m.settings_errno) << '\n';
@@ -41,17 +44,26 @@ const lumo::ProgramUsage usage{
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened: a closed standard file's number is taken by no card.
+    lumo::reserve_standard_files();
     lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
     if (line.answered) return line.status;
+    // The terminal, the files kept open, the folder's lock, the editor's pipes and copies.
+    if (std::string s = lumo::open_files_shortage(16); !s.empty()) {
+        std::cerr << "lumosim: " << s << '\n';
+        return 1;
+    }
     if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
     if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
         std::cerr << "lumosim: " << unknown << '\n';
         return 1;
     }
-    if (lumo::lock_machine_folder() == lumo::FolderLock::held_by_another) {
+    lumo::FolderLock lock = lumo::lock_machine_folder();
+    if (lock == lumo::FolderLock::held_by_another) {
         std::cerr << "lumosim: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
+    if (lock == lumo::FolderLock::taken) lumo::remove_leftover_temporaries(".");
     lumo::Machine m;
     try {
         lumo::TerminalPlatform term;

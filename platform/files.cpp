@@ -124,21 +124,87 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-bool replace_file(const std::string& path, const std::string& bytes, bool durable) {
+namespace {
+
+// The bytes in a new temporary file beside `path`, complete and (when durable) on disk, with the
+// mode the file at `path` is to have; its name, or "" (errno set, nothing left) on failure.
+std::string written_temporary(const std::string& path, const std::string& bytes, bool durable) {
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return "";
     bool ok = write_all(fd, bytes) && (!durable || ::fsync(fd) == 0);
     int saved = errno;
     // mkstemp makes the file private; a card or lumo.inf keeps the mode it had.
     if (ok) take_mode_of(fd, path);
     if (::close(fd) != 0 && ok) ok = false, saved = errno;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, saved = errno;
-    if (!ok) {
-        std::remove(temp.c_str());
-        errno = saved;
+    if (ok) return temp;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return "";
+}
+
+std::string folder_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A temporary moved to a name that must still be free: never over anything standing there.
+bool rename_to_new_name(const std::string& temp, const std::string& path) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // A file system without an exclusive rename: a second name, which link never puts over
+    // another file, then the temporary's own name taken away.
+    if (::link(temp.c_str(), path.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return true;
     }
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP) return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return refuse(EEXIST);
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+bool sync_folder_of(const std::string& path) {
+    int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder at all; their renames are as durable as they get.
+    if (!ok && (saved == EINVAL || saved == ENOTSUP || saved == EROFS)) ok = true;
+    errno = saved;
     return ok;
+}
+
+bool replace_file(const std::string& path, const std::string& bytes, bool durable) {
+    std::string temp = written_temporary(path, bytes, durable);
+    if (temp.empty()) return false;
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return false;
+    }
+    // The rename itself is on disk only once the folder is.
+    return !durable || sync_folder_of(path);
+}
+
+bool create_file(const std::string& path, const std::string& bytes) {
+    std::string temp = written_temporary(path, bytes, true);
+    if (temp.empty()) return false;
+    if (!rename_to_new_name(temp, path)) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        errno = saved;
+        return false;
+    }
+    return sync_folder_of(path);
 }
 
 }  // namespace lumo

@@ -35,13 +35,24 @@ bool empty_file(const std::string& path);
 // a failed write.
 bool write_all(int fd, std::string_view bytes);
 
-// Replaces a file with the bytes through a temporary file in the same folder, renamed over it
-// only once complete and on disk; false (errno set, the old file untouched) when that fails.
-// The temporary has an unpredictable name made with O_EXCL, and the rename replaces whatever
-// stands at the path, a symbolic link included, so no planted link is ever followed. The new
-// file keeps the permission bits of the regular file it replaces (and its group, when the
-// user owns that file); a new name gets 0666 less the umask. A file that is not `durable`
-// (the screen save, gone a moment later) is not forced to the disk.
+// Replaces a file with the bytes through a temporary file in the same folder (named
+// "<path>.XXXXXX"), renamed over it only once complete and on disk, and the folder then forced
+// to the disk so that the rename survives a crash too; false (errno set) when that fails: the
+// old file untouched, or, when only the folder could not be synced, the new one in place but
+// perhaps not on disk. The temporary has an unpredictable name made with O_EXCL, and the
+// rename replaces whatever stands at the path, a symbolic link included, so no planted link is
+// ever followed. The new file keeps the permission bits of the regular file it replaces (and
+// its group, when the user owns that file); a new name gets 0666 less the umask. A file that
+// is not `durable` (the screen save, gone a moment later) is not forced to the disk.
 bool replace_file(const std::string& path, const std::string& bytes, bool durable = true);
+
+// Creates a file the path does not name yet, the same way: whole and on disk under its name,
+// or not there at all, however the program ends meanwhile. Whatever stands at the path (even
+// a dangling link) is kept: false with EEXIST.
+bool create_file(const std::string& path, const std::string& bytes);
+
+// Forces the folder that holds `path` to the disk (a rename in it is durable only then);
+// false with errno set when that fails.
+bool sync_folder_of(const std::string& path);
 
 }  // namespace lumo

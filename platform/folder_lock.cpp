@@ -31,7 +31,8 @@ FolderLock lock_machine_folder() {
 std::string folder_in_use_message() {
     std::error_code ec;
     std::string folder = std::filesystem::current_path(ec).string();
-    return "another lumosim or lumokeys is already working in the folder " + folder +
+    return "another lumosim or lumokeys is already working in " +
+           (folder.empty() ? std::string("this folder") : "the folder " + folder) +
            ": one calculator at a time can use a machine folder";
 }
 

@@ -1,8 +1,5 @@
 #include "platform/machine_folder.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,24 +58,15 @@ void refresh(const fs::path& from, const fs::path& to, std::vector<std::string>&
     if (!replace_file(to.string(), *wanted)) problems.push_back(failure("update", to, errno));
 }
 
-// A file the user's folder lacks, created from the template; whatever stands at the path,
-// even a dangling link, is kept.
+// A file the user's folder lacks, created from the template, whole or not at all: a start cut
+// short by a signal leaves no half card (or index, or lumo.inf) that later starts would take
+// for the user's and keep. Whatever stands at the path, even a dangling link, is kept.
 void copy_if_missing(const fs::path& from, const fs::path& to, std::vector<std::string>& problems) {
     if (exists_at_all(to)) return;
     auto bytes = file_bytes(from);
     if (!bytes) return;
-    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno != EEXIST) problems.push_back(failure("create", to, errno));
-        return;
-    }
-    bool ok = write_all(fd, *bytes);
-    int err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (!ok) {
-        ::unlink(to.c_str());  // no half card left for the user to find
-        problems.push_back(failure("create", to, err));
-    }
+    if (!create_file(to.string(), *bytes) && errno != EEXIST)
+        problems.push_back(failure("create", to, errno));
 }
 
 bool make_folder(const fs::path& folder, std::vector<std::string>& problems) {
@@ -116,7 +104,8 @@ std::string unreadable_machine_file(const fs::path& folder,
             why = error == not_a_regular_file || error == EISDIR ? file_error_text(error)
                                                                  : "missing or unreadable";
         }
-        return "cannot read " + file + " in the folder " + folder.string() + " (" + why + ")";
+        std::string where = folder.empty() ? "the current folder" : "the folder " + folder.string();
+        return "cannot read " + file + " in " + where + " (" + why + ")";
     }
     return "";
 }
@@ -136,9 +125,13 @@ fs::path user_machine_folder(const char* xdg_data_home, const char* home) {
 fs::path template_folder(const fs::path& exe) {
     fs::path prefix = exe.parent_path().parent_path();
     std::error_code ec;
-    for (const fs::path& candidate : {prefix / "share" / "lumo", prefix / "machine"})
+    for (const fs::path& candidate : {installed_template(prefix), prefix / "machine"})
         if (fs::is_directory(candidate, ec)) return candidate;
     return {};
+}
+
+fs::path installed_template(const fs::path& prefix) {
+    return prefix / "share" / "lumo" / "template";
 }
 
 PrepareResult prepare_user_folder(const fs::path& tmpl, const fs::path& user) {
@@ -173,9 +166,12 @@ ProcessPlaces this_process() {
 FolderChoice choose_machine_folder(const MachineFiles& files, const ProcessPlaces& places) {
     FolderChoice c;
     fs::path user = user_machine_folder(places.xdg_data_home, places.home);
+    fs::path tmpl = places.exe.empty() ? fs::path() : template_folder(places.exe);
     std::error_code ec;
     bool in_user_folder = !user.empty() && fs::equivalent(places.current, user, ec);
-    if (!in_user_folder && holds_machine_files(places.current, files)) {
+    // The template is no machine folder to work in: the next install or build replaces it.
+    bool in_template = !tmpl.empty() && fs::equivalent(places.current, tmpl, ec);
+    if (!in_user_folder && !in_template && holds_machine_files(places.current, files)) {
         c.folder = places.current;
         c.error = unreadable_machine_file(c.folder, files.needed);
         return c;
@@ -186,12 +182,17 @@ FolderChoice choose_machine_folder(const MachineFiles& files, const ProcessPlace
             "names a folder for a machine folder of your own";
         return c;
     }
-    fs::path tmpl = places.exe.empty() ? fs::path() : template_folder(places.exe);
     if (tmpl.empty() && !fs::is_directory(user, ec)) {
         c.error =
             "this folder holds no machine files, and the machine folder template was "
             "not found beside the program (" +
-            (places.exe.parent_path().parent_path() / "share" / "lumo").string() + ")";
+            installed_template(places.exe.parent_path().parent_path()).string() + ")";
+        return c;
+    }
+    if (!tmpl.empty() && fs::equivalent(user, tmpl, ec)) {
+        c.error = "the machine folder " + user.string() +
+                  " is the template installed with the programs, which the next install "
+                  "replaces: make XDG_DATA_HOME or HOME name another place";
         return c;
     }
     PrepareResult prepared = prepare_user_folder(tmpl, user);
@@ -200,6 +201,11 @@ FolderChoice choose_machine_folder(const MachineFiles& files, const ProcessPlace
         return c;
     }
     c.warnings = prepared.problems;
+    // Files named on the command line or typed (lumobas' listing) are looked for there.
+    if (places.current.empty())
+        c.warnings.insert(c.warnings.begin(),
+                          "the folder this program was started in no longer exists (deleted "
+                          "or moved away)");
     c.folder = user;
     c.elsewhere = !in_user_folder;
     c.error = unreadable_machine_file(user, files.needed);

@@ -2,7 +2,7 @@
 // started in; a folder that holds none of them is no damaged machine folder but just some
 // other folder, and the programs then work in the user's own machine folder,
 // ${XDG_DATA_HOME:-$HOME/.local/share}/lumo, made from the template the program came with
-// (<exe dir>/../share/lumo when installed, <exe dir>/../machine in a build tree).
+// (<exe dir>/../share/lumo/template when installed, <exe dir>/../machine in a build tree).
 //
 //   FolderChoice c = choose_machine_folder(calculator_files, this_process());
 //   if (!c.error.empty()) { say c.error; exit 1; }
@@ -43,8 +43,13 @@ bool holds_machine_files(const std::filesystem::path& folder, const MachineFiles
 // folder (a relative XDG_DATA_HOME is ignored, as the XDG rules say).
 std::filesystem::path user_machine_folder(const char* xdg_data_home, const char* home);
 
-// <exe dir>/../share/lumo when that is a folder, else <exe dir>/../machine; empty when neither.
+// <exe dir>/../share/lumo/template when that is a folder, else <exe dir>/../machine; empty
+// when neither.
 std::filesystem::path template_folder(const std::filesystem::path& exe);
+
+// Where an install under `prefix` keeps the template: share/lumo/template, a folder of its
+// own, since with the prefix ~/.local share/lumo is the user's own machine folder.
+std::filesystem::path installed_template(const std::filesystem::path& prefix);
 
 // Makes the user's folder from the template or brings an existing one up to date (rules
 // above). Returns one text per file that could not be written; an error that leaves no

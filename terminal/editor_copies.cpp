@@ -40,12 +40,22 @@ std::optional<std::string> whole_file(const std::string& path) {
     return bytes;
 }
 
+// TMPDIR when it names a folder by an absolute path, else /tmp, as POSIX has it: a missing
+// folder, a file or an empty TMPDIR would leave no place for the copies (and the editor
+// unopened), and a relative one would move with the editor's own current folder.
+fs::path temporary_folder() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::error_code ec;
+    if (tmpdir && tmpdir[0] == '/' && fs::is_directory(tmpdir, ec)) return tmpdir;
+    return "/tmp";
+}
+
 }  // namespace
 
 std::optional<EditorCopies> EditorCopies::make(const std::vector<std::string>& files) {
     for (const std::string& name : files)
         if (!mirrorable(name)) return std::nullopt;
-    std::string pattern = (fs::temp_directory_path() / "lumo-edit-XXXXXX").string();
+    std::string pattern = (temporary_folder() / "lumo-edit-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
     EditorCopies copies;
     copies.folder_ = pattern;  // from here on the destructor removes it

@@ -26,6 +26,7 @@
 #include "platform/cp437.hpp"
 #include "platform/files.hpp"
 #include "terminal/editor_copies.hpp"
+#include "terminal/terminal_caps.hpp"
 #include "terminal/terminal_colours.hpp"
 #include "terminal/terminal_editor.hpp"
 #include "terminal/terminal_frame.hpp"
@@ -55,6 +56,7 @@ constexpr const char* early_reset = "\033[?1l\033>\033[0m\033[?25h\033[?1049l";
 // stray ESC (which would stop a running program) and text.
 constexpr int escape_delay_ms = 25;
 constexpr std::size_t key_buffer_limit = 256;
+constexpr int ctrl_z = 26;
 constexpr int input_check_us = 1000;  // reads between polls of a busy program
 // A busy program calls read_key (or read_escape) and present several million times a second;
 // the clock is looked at on every 64th call only, since reading it costs more than the rest of
@@ -68,12 +70,6 @@ void close_live_at_exit() {
     if (live) live->close();
 }
 
-std::string capability(const char* name) {
-    char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return "";
-    return s;
-}
-
 void use_utf8_ctype() {
     // Only the character type: numbers must keep printing with a point.
     std::setlocale(LC_CTYPE, "");
@@ -81,14 +77,18 @@ void use_utf8_ctype() {
 }
 
 // Ctrl-S and Ctrl-Q are keys, not flow control that would freeze the screen until Ctrl-Q, and
-// Ctrl-\ is a key, not a quit signal that could end the machine by a slip of the hand. The
-// modes become curses' program modes, which it puts back after the editor or a suspension;
-// the shell's own come back with endwin and after a crash.
+// Ctrl-\ is a key, not a quit signal that could end the machine by a slip of the hand. Ctrl-Z
+// is a key too, which suspends the program only once it has given the terminal back: as the
+// terminal's suspend character it would stop the whole job at once (make run's make with it),
+// and the shell would take the terminal while the program still draws. The modes become
+// curses' program modes, which it puts back after the editor or a suspension; the shell's own
+// come back with endwin and after a crash.
 void keep_control_keys(int fd) {
     termios modes{};
     if (tcgetattr(fd, &modes) != 0) return;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
     if (tcsetattr(fd, TCSANOW, &modes) == 0) def_prog_mode();
 }
 
@@ -141,6 +141,7 @@ struct TerminalPlatform::Screen {
     // A mouse report arriving in pieces is held as long as ncurses holds a key's.
     SgrMouseReader reader{escape_delay_ms};
     int signals_seen = 0;
+    bool suspend_key = false;  // Ctrl-Z was typed: suspend once the input is read
     bool mouse_ok = false;
     bool x10_reports = false;  // the terminal answered in X10 form: no motion without a button
     std::string cursor_style;  // DECSCUSR-like "Ss" of the terminal description, if any
@@ -292,11 +293,12 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
-    std::string reset = std::string(mouse_reports_off) + capability("rmkx") + capability("sgr0") +
-                        capability("cnorm") + capability("rmcup");
-    if (s.mode == ColourMode::changeable) reset += capability("oc");
+    std::string reset = std::string(mouse_reports_off) + output_capability("rmkx") +
+                        output_capability("sgr0") + output_capability("cnorm") +
+                        output_capability("rmcup");
+    if (s.mode == ColourMode::changeable) reset += output_capability("oc");
     s.cursor_style = capability("Ss");
-    if (!s.cursor_style.empty()) reset += capability("Se");
+    if (!s.cursor_style.empty()) reset += output_capability("Se");
     set_terminal_reset(reset);
 }
 
@@ -314,10 +316,10 @@ void TerminalPlatform::close() {
     // A terminal without a second screen (TERM=linux) keeps what was drawn last: the last
     // screen memory goes out, and a cleared one clears the terminal, the cursor at the top.
     const bool one_screen = capability("rmcup").empty();
-    const std::string clear_text = capability("clear");
+    const std::string clear_text = output_capability("clear");
     if (one_screen) flush(true);
     if (!s.input_lost) settle_terminal_input(s.in_fd, s.out_fd);
-    if (!s.cursor_style.empty()) write_all(s.out_fd, capability("Se"));
+    if (!s.cursor_style.empty()) write_all(s.out_fd, output_capability("Se"));
     delwin(s.input);
     endwin();
     if (one_screen && screen_is_blank(video)) write_all(s.out_fd, clear_text);
@@ -352,6 +354,9 @@ void TerminalPlatform::pump(int timeout_ms) {
     s.last_check = Clock::now();
     if (ready > 0 && fds[1].revents) drain_terminal_wake();
     if (take_terminal_suspend()) suspend();
+    // Continued after a stop the program did not make itself (kill -STOP): the shell has had
+    // the terminal, its modes and its prompt on the screen.
+    if (take_terminal_continue()) leave_screen_mode(), enter_screen_mode();
     if (take_terminal_resize()) {
         s.resize();
         flush(true);
@@ -369,6 +374,7 @@ void TerminalPlatform::pump(int timeout_ms) {
         // Readable but nothing to read: the terminal has gone; stop polling it.
         if (read_now == 0 && (fds[0].revents & (POLLHUP | POLLERR))) s.input_lost = true;
     }
+    if (s.suspend_key) s.suspend_key = false, suspend();
     notice_signals();
 }
 
@@ -384,6 +390,8 @@ void TerminalPlatform::take_event(const TerminalEvent& e) {
     } else if (e.code.function_key && e.code.code == KEY_RESIZE) {
         s.resize();
         flush(true);
+    } else if (!e.code.function_key && e.code.code == ctrl_z) {
+        s.suspend_key = true;
     } else {
         std::string key = dos_key(e.code.function_key, e.code.code);
         if (!key.empty() && s.keys.size() < key_buffer_limit) s.keys.push_back(key);
@@ -441,7 +449,7 @@ void TerminalPlatform::flush(bool now) {
     doupdate();
     ++s.frames;
     if (reshaped && shape != 0 && !s.cursor_style.empty())
-        write_all(s.out_fd, tiparm(s.cursor_style.c_str(), shape == 2 ? 1 : 3));
+        write_all(s.out_fd, terminal_text(tiparm(s.cursor_style.c_str(), shape == 2 ? 1 : 3)));
 }
 
 long TerminalPlatform::frames_sent() const {
@@ -598,10 +606,13 @@ void TerminalPlatform::enter_screen_mode() {
 }
 
 void TerminalPlatform::suspend() {
+    if (!terminal_job_may_stop()) return;
+    // The terminal is the shell's again before anything stops: no picture left over the
+    // prompt, no key echoed in raw mode, no answer of the terminal's read by the shell.
     leave_screen_mode();
-    // Stopped as the default action of Ctrl-Z would have; SIGCONT carries on from here.
-    kill(getpid(), SIGSTOP);
+    stop_terminal_job();
     enter_screen_mode();
+    take_terminal_continue();  // the SIGCONT that carried on from the stop is answered
 }
 
 int TerminalPlatform::run_command(const std::string& command_line) {
@@ -615,6 +626,7 @@ int TerminalPlatform::run_command(const std::string& command_line) {
     leave_screen_mode();
     int status = run_program(argv, copies ? copies->folder() : std::string());
     enter_screen_mode();
+    take_terminal_continue();  // an editor stopped and continued meanwhile: drawn just now
     if (copies && !copies->take_back()) beep();
     return status;
 }

@@ -18,6 +18,7 @@ volatile std::sig_atomic_t last_signal = 0;
 volatile std::sig_atomic_t signal_count = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t suspend_asked = 0;
+volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t child_pid = 0;  // the editor running in the terminal, or 0
 int wake_pipe[2] = {-1, -1};
 int saved_fd = -1;
@@ -27,12 +28,17 @@ termios saved_modes{};
 char reset_text[512];
 volatile std::size_t reset_length = 0;
 
-// Every signal whose default action ends the program is one or the other. Those below can be
-// taken as a request to stop (the real-time signals too); the fatal ones say the program or
-// its sender has gone wrong, and it ends at once.
-constexpr std::array<int, 12> stop_signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
-                                              SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                              SIGPROF, SIGXCPU, SIGPWR,  SIGIO};
+// Every signal whose default action ends the program is one or the other (SIGXFSZ aside, which
+// is ignored below). Those here can be taken as a request to stop (the real-time signals too):
+// a broken pipe and a stack fault of the coprocessor Linux never uses come only from a kill
+// command; the fatal ones say the program or its sender has gone wrong, and it ends at once.
+constexpr std::array stop_signals = {SIGINT,   SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                     SIGUSR2,  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                     SIGPWR,   SIGIO,   SIGPIPE,
+#ifdef SIGSTKFLT
+                                     SIGSTKFLT
+#endif
+};
 constexpr std::array<int, 7> fatal_signals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
                                               SIGILL,  SIGTRAP, SIGSYS};
 constexpr int realtime_count = 64;  // more than Linux has between SIGRTMIN and SIGRTMAX
@@ -41,6 +47,7 @@ struct sigaction previous_realtime[realtime_count];
 struct sigaction previous_fatal[fatal_signals.size()];
 struct sigaction previous_winch;
 struct sigaction previous_tstp;
+struct sigaction previous_cont;
 struct sigaction previous_xfsz;
 bool installed = false;
 
@@ -68,8 +75,18 @@ void on_winch(int) {
 }
 
 void on_tstp(int) {
+    // The editor stops its whole job itself (vi sends SIGTSTP to it): the program waits for
+    // it and has nothing to stop for.
+    if (child_pid > 0) return;
     int saved_errno = errno;
     suspend_asked = 1;
+    wake();
+    errno = saved_errno;
+}
+
+void on_cont(int) {
+    int saved_errno = errno;
+    continued = 1;
     wake();
     errno = saved_errno;
 }
@@ -124,6 +141,7 @@ void install_terminal_signals(int in_fd, int out_fd, const std::string& reset) {
     set_handler(SIGWINCH, on_winch, SA_RESTART, &previous_winch);
     set_handler(SIGTSTP, on_tstp, SA_RESTART, &previous_tstp);
     if (previous_tstp.sa_handler == SIG_IGN) sigaction(SIGTSTP, &previous_tstp, nullptr);
+    set_handler(SIGCONT, on_cont, SA_RESTART, &previous_cont);
     // Past a file-size limit a write then fails with EFBIG, which the files' own error paths
     // handle, instead of the signal ending the program with the terminal raw.
     set_handler(SIGXFSZ, SIG_IGN, 0, &previous_xfsz);
@@ -140,6 +158,7 @@ void remove_terminal_signals() {
         sigaction(fatal_signals[i], &previous_fatal[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
     sigaction(SIGTSTP, &previous_tstp, nullptr);
+    sigaction(SIGCONT, &previous_cont, nullptr);
     sigaction(SIGXFSZ, &previous_xfsz, nullptr);
     installed = false;
     saved_fd = reset_fd = -1;
@@ -166,6 +185,26 @@ bool take_terminal_suspend() {
     if (!suspend_asked) return false;
     suspend_asked = 0;
     return true;
+}
+
+bool take_terminal_continue() {
+    if (!continued) return false;
+    continued = 0;
+    return true;
+}
+
+bool terminal_job_may_stop() {
+    return installed && previous_tstp.sa_handler != SIG_IGN;
+}
+
+void stop_terminal_job() {
+    // SIGTSTP's own action, stopping, for this one signal: sent to the process group, it
+    // stops this program before kill returns, and SIGCONT carries on from here. In a group
+    // no shell waits on (orphaned) the kernel drops it, and nothing stops.
+    struct sigaction ours;
+    set_handler(SIGTSTP, SIG_DFL, 0, &ours);
+    kill(0, SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
 }
 
 int terminal_wake_fd() {

@@ -5,17 +5,22 @@
 // that scripts and tests can drive it.
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/command_line.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_lines.hpp"
+#include "platform/files.hpp"
 #include "platform/machine_folder.hpp"
 #include "terminal/terminal.hpp"
 #include "translator/lumobas_flow.hpp"
@@ -25,6 +30,31 @@
 namespace {
 
 struct Interrupted {};
+
+// Standard output for the plain lines, remembering why its first write failed: std::cout
+// forgets it, and a full disk is then no different from a success.
+class StandardOutput : public std::streambuf {
+  public:
+    int error = 0;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        char ch = traits_type::to_char_type(c);
+        return put(&ch, 1) ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return put(s, static_cast<std::size_t>(n)) ? n : 0;
+    }
+
+  private:
+    bool put(const char* s, std::size_t n) {
+        if (error != 0) return false;
+        if (lumo::write_all(STDOUT_FILENO, std::string_view(s, n))) return true;
+        error = errno ? errno : EIO;
+        return false;
+    }
+};
 
 // A DOS program leaves its last screen in place; leaving the terminal's screen mode would
 // take it away, so its rows are written again on the normal screen. Twenty-five line ends
@@ -101,8 +131,9 @@ static const lumo::ProgramUsage usage{
     "standard input) and writes NAME.BAS in the current folder.",
     {},
     "Exit status: 0 on the screen whatever happens, or on plain lines once translated; 1 when\n"
-    "it cannot start or, on plain lines, cannot write the program; 2 for a command line it\n"
-    "cannot read. See lumobas(1)."};
+    "it cannot start or, on plain lines, cannot write the program or its lines (a full disk;\n"
+    "a reader that went away is no failure); 2 for a command line it cannot read. See\n"
+    "lumobas(1)."};
 
 int main(int argc, char** argv) {
     lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
@@ -126,9 +157,17 @@ int main(int argc, char** argv) {
             return 0;
         }
         plain_lines = true;
-        lumo::PlainSink screen(std::cin, std::cout);
+        StandardOutput output;
+        std::ostream out(&output);
+        lumo::PlainSink screen(std::cin, out);
         lumo::run_lumobas(screen, &trouble, *folder);
         tell(trouble);
+        // A reader that went away chose to read no more; anything else lost the lines.
+        if (output.error != 0 && output.error != EPIPE) {
+            std::cerr << "lumobas: the screen lines could not be written to standard output: "
+                      << std::strerror(output.error) << '\n';
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::cerr << "lumobas: " << e.what() << '\n';
         return plain_lines ? 1 : 0;

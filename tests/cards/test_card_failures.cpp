@@ -1,5 +1,6 @@
-// Cards that cannot be written or read: the fault goes on to the recovery with a clear
-// message, the old card survives whole, and the dialog leaves nothing behind.
+// Cards that cannot be written or read: the dialog says so, the fault goes on to the recovery
+// with a clear message kept for the end, the old card survives whole, and the dialog leaves
+// nothing behind.
 
 #include "card_fixture.hpp"
 #include "cards/cards.hpp"
@@ -64,7 +65,17 @@ TEST_P(CardFailures, AbandonTheOperationCleanly) {
     mouse_show(m);
     Snapshot state(m);
     pf.push_keys("4\r");
+    // The dialog says it until a key is pressed.
+    std::string said;
+    pf.refill = [&] {
+        if (!said.empty()) return false;
+        for (int col = 26; col < 26 + 22; ++col) said += static_cast<char>(pf.char_at(16, col));
+        pf.push_keys(" ");
+        return true;
+    };
     std::string message = fault_text([&] { card_operation(m); });
+    EXPECT_EQ(said, c.writing ? " SCHEDA NON SCRITTA ! " : " SCHEDA NON LETTA !   ");
+    ASSERT_EQ(m.card_notes, std::vector<std::string>{message}) << "told again at the end";
     EXPECT_NE(message.find("schede/lumocard.004"), std::string::npos) << message;
     EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
     EXPECT_EQ(Snapshot(m), state) << "nothing of the machine changes";

@@ -338,6 +338,51 @@ TEST_F(Lumokeys, StandardOutputThatCannotBeWrittenFails) {
     }
 }
 
+// lumokeys' own standard input, output and limits, as a shell line sets them: each case that
+// cannot work has its exit status and says why.
+struct StandardFilesCase {
+    const char* name;
+    const char* shell;  // the command line, LUMOKEYS standing for the program
+    int status;
+    const char* message;  // in its standard error
+};
+
+class StandardFiles : public Lumokeys, public ::testing::WithParamInterface<StandardFilesCase> {};
+
+TEST_P(StandardFiles, AreToldWithTheirExitStatus) {
+    const StandardFilesCase& c = GetParam();
+    // Twenty state lines: more than a pipe holds, so a reader that went away is seen.
+    std::string script;
+    for (int i = 0; i < 20; ++i) script += "1{state}";
+    put_file(dir / "script.txt", script);
+    std::string line = c.shell;
+    line.replace(line.find("LUMOKEYS"), 8, "'" LUMO_BIN_DIR "/lumokeys' 2> err.txt");
+    put_file(dir / "run.sh", line + "\necho ${PIPESTATUS[0]} > status.txt\n");
+    std::string command = "cd '" + dir.string() + "' && bash run.sh";
+    ASSERT_EQ(std::system(command.c_str()), 0) << line;
+    std::string status = file_bytes(dir / "status.txt");
+    EXPECT_EQ(status, std::to_string(c.status) + "\n") << line;
+    EXPECT_NE(file_bytes(dir / "err.txt").find(c.message), std::string::npos)
+        << file_bytes(dir / "err.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandardFiles,
+    ::testing::Values(
+        StandardFilesCase{"input_closed", "LUMOKEYS <&- >/dev/null", 2,
+                          "the script cannot be read: standard input is closed"},
+        StandardFilesCase{"input_a_folder", "LUMOKEYS < / >/dev/null", 2,
+                          "the script cannot be read from standard input: Is a directory"},
+        StandardFilesCase{"reader_gone", "LUMOKEYS < script.txt | head -c1 >/dev/null", 4,
+                          "could not be written to standard output: Broken pipe"},
+        StandardFilesCase{"output_closed", "LUMOKEYS < script.txt >&-", 4,
+                          "could not be written to standard output: Bad file descriptor"},
+        StandardFilesCase{"too_few_open_files", "ulimit -n 6; LUMOKEYS < script.txt >/dev/null", 1,
+                          "only 6 files may be open at once (ulimit -n 6)"},
+        StandardFilesCase{"soft_limit_raised", "ulimit -S -n 6; LUMOKEYS < script.txt >/dev/null",
+                          0, ""}),
+    CaseName());
+
 TEST_F(Lumokeys, MissingMapIsReportedBeforeAnything) {
     fs::remove(dir / "lumo.asc");
     Outcome r = run("1");

@@ -1,7 +1,8 @@
 // Files of the machine folder that are no regular files: a FIFO nobody writes to, a link to
 // /dev/zero (endless bytes, no line end). lumokeys must end promptly with the designed
 // outcome instead of waiting or reading for ever: start-up files with their message, lumo.inf
-// as if missing, a card or a screen's picture as one that cannot be read.
+// as if missing, a card (said in its dialog and at the end) or a screen's picture as one that
+// cannot be read.
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -32,8 +33,10 @@ const SpecialFileCase special_files[] = {
     {"PictureFifo", "schermi/lumo.bld", Kind::fifo, "1", 1, "lumo.bld"},
     {"SettingsFifo", "lumo.inf", Kind::fifo, "1", 0, ""},
     {"SettingsDevZero", "lumo.inf", Kind::dev_zero, "1", 0, ""},
-    {"CardFifo", "schede/lumocard.001", Kind::fifo, ";{pc 1}{enter}1", 0, ""},
-    {"CardDevZero", "schede/lumocard.001", Kind::dev_zero, ";{pc 1}{enter}1", 0, ""},
+    // The dialog says so until a key is pressed, and why once the machine ends.
+    {"CardFifo", "schede/lumocard.001", Kind::fifo, ";{pc 1}{enter}{enter}1", 0, "lumocard.001"},
+    {"CardDevZero", "schede/lumocard.001", Kind::dev_zero, ";{pc 1}{enter}{enter}1", 0,
+     "lumocard.001"},
     {"MemoryPictureFifo", "schermi/lumomem.bld", Kind::fifo, "@1", 0, ""},
     {"HelpPictureFifo", "schermi/lumohlp1.bld", Kind::fifo, "\\1", 0, ""},
 };
@@ -70,10 +73,12 @@ TEST_P(SpecialFiles, AreRefusedWithoutWaiting) {
     int status = run(c.script, out, err);
     ASSERT_NE(status, 124) << "lumokeys waited on " << c.file;
     EXPECT_EQ(status, c.status) << err;
+    // The machine went on: the digit keyed after the refused file is in M.
+    if (c.status == 0) {
+        EXPECT_NE(out.find("\"M\":\" 1\""), std::string::npos) << out.substr(0, 200);
+    }
     if (*c.message == '\0') {
         EXPECT_EQ(err, "");
-        // The machine went on: the digit keyed after the refused file is in M.
-        EXPECT_NE(out.find("\"M\":\" 1\""), std::string::npos) << out.substr(0, 200);
     } else {
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;

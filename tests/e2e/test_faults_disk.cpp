@@ -1,6 +1,7 @@
 // A full disk, made by a file-size limit put on the running lumosim (as `ulimit -f` would):
 // the machine ignores SIGXFSZ, so its writes fail instead of killing it. A card that cannot
-// be written leaves the previous card whole and the machine usable; a print or trace file
+// be written is said in its dialog and at the end, and leaves the previous card whole and the
+// machine usable; a print or trace file
 // that cannot be written stops a running program while the tape goes on on the screen.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -20,8 +21,9 @@ auto dialog_titled(const std::string& title) {
     };
 }
 
-// Writes card 1 through the dialog and waits until the machine is back as it was.
-void write_card_one(Session& s) {
+// Writes card 1 through the dialog and waits until the machine is back as it was; a card
+// `refused` is said in the dialog until a key is pressed.
+void write_card_one(Session& s, bool refused = false) {
     ScreenCells before = s.screen();
     CellPos was = s.mouse();  // the mouse cursor's cell in `before`
     s.click(';', dialog_titled("SCRITTURA SCHEDA"), "the card dialog for writing");
@@ -29,6 +31,12 @@ void write_card_one(Session& s) {
     s.wait_for("the typed card number",
                [](const ScreenCells& c) { return c.text(16, 39, 1) == "1"; });
     s.key("Enter");
+    if (refused) {
+        s.wait_for("the card said not written", [](const ScreenCells& c) {
+            return c.text(16, 26, 22) == " SCHEDA NON SCRITTA ! ";
+        });
+        s.key("Enter");
+    }
     s.wait_for("the machine after the card", [&](const ScreenCells& c) {
         return !differs_outside(before, c, {was, s.mouse()});
     });
@@ -61,7 +69,7 @@ TEST(FullDisk, ACardThatCannotBeWrittenLeavesThePreviousCardAndTheMachineUsable)
     // The card now written would hold two steps; the disk takes 16 bytes of any file.
     s.click('-', tape_row_14_is("002   - "));
     ASSERT_TRUE(limit_file_size(pid, 16));
-    write_card_one(s);
+    write_card_one(s, true);
     EXPECT_EQ(s.folder().read("schede/lumocard.001"), old_card) << "the previous card is whole";
     EXPECT_EQ(card_folder(s.folder()), cards) << "no temporary card is left";
     EXPECT_FALSE(s.folder().exists("lumo.$$$"));
@@ -74,6 +82,10 @@ TEST(FullDisk, ACardThatCannotBeWrittenLeavesThePreviousCardAndTheMachineUsable)
               (std::vector<std::string>{"+", "-", "x", "#0", "0", "0", "0", "0", "0", "0"}));
     s.click_quick('O', [](const ScreenCells&) { return true; });
     EXPECT_EQ(*s.wait_for_exit().exit_status, 0);
+    EXPECT_NE(s.text_dump().find("lumosim: card schede/lumocard.001 cannot be written: File too"),
+              std::string::npos)
+        << "said at the end:\n"
+        << s.text_dump();
 }
 
 struct FullFile {

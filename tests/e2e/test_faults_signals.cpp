@@ -1,4 +1,6 @@
-// SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1 and SIGUSR2 end lumosim as the key O does, whatever
+// SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE and SIGSTKFLT (each signal whose
+// default is to end the program and that says nothing went wrong inside it) end lumosim as the
+// key O does, whatever
 // it is doing: idle, running a program, showing a help page or the memory screen, asking for a
 // card number, or waiting for the text editor. Afterwards the
 // terminal is back in line mode on the normal screen, lumo.inf holds the settings, lumo.prn holds
@@ -49,6 +51,11 @@ const SignalCase signal_cases[] = {
     {"QuitRunning", SIGQUIT, Moment::running},
     {"Usr1OnMemory", SIGUSR1, Moment::memory},
     {"QuitInTheEditor", SIGQUIT, Moment::editor},
+    // Ending the program by default too: a broken pipe and the coprocessor's stack fault.
+    {"PipeIdle", SIGPIPE, Moment::idle},
+    {"PipeRunning", SIGPIPE, Moment::running},
+    {"StackFaultIdle", SIGSTKFLT, Moment::idle},
+    {"StackFaultOnHelp", SIGSTKFLT, Moment::help},
 };
 
 constexpr std::size_t trace_line_length = 94;

@@ -163,7 +163,8 @@ TEST(Resize, TheMessageIsCentredAndSaysHowToQuit) {
 }
 
 // lumosim under another TERM than the harness's, in a machine folder of its own. A shell
-// writes "ended N" (the exit status) where the program left the cursor, and stays.
+// writes "ended N" (the exit status) where the program left the cursor, and stays (a Ctrl-C
+// for the program does not end it).
 struct OtherTerminal {
     MachineFolder folder;
     lumo::test::TmuxSession tmux;
@@ -173,8 +174,9 @@ struct OtherTerminal {
         // Under the sanitizers: whole allocation stacks, so that the leak of ncurses' console
         // mouse (TERM=linux) is known by tests/lsan.supp; nothing else changes.
         options.env["ASAN_OPTIONS"] = "fast_unwind_on_malloc=0";
-        std::vector<std::string> argv = {
-            "/bin/sh", "-c", "\"$0\"; echo \"ended $?\"; exec sleep 600", LUMO_BIN_DIR "/lumosim"};
+        std::vector<std::string> argv = {"/bin/sh", "-c",
+                                         "trap : INT; \"$0\"; echo \"ended $?\"; exec sleep 600",
+                                         LUMO_BIN_DIR "/lumosim"};
         if (!tmux.start(argv, folder.machine().string(), options))
             throw std::runtime_error("tmux could not start lumosim");
     }
@@ -189,12 +191,25 @@ struct OtherTerminal {
     }
 };
 
-TEST(OneScreenTerminal, IsLeftClearedWithTheCursorAtTheTop) {
+struct OneScreenCase {
+    const char* name;
+    const char* term;  // no second screen to go back to
+    bool mouse;        // ended by the right button, else by Ctrl-C
+};
+
+class OneScreenTerminal : public ::testing::TestWithParam<OneScreenCase> {};
+
+// vt100 pads its clear with a delay ("$<50>"), which the terminal must never see as text.
+TEST_P(OneScreenTerminal, IsLeftClearedWithTheCursorAtTheTop) {
     LUMO_E2E_REQUIRE_TMUX();
-    OtherTerminal run("linux");  // no second screen to go back to
+    const OneScreenCase& c = GetParam();
+    OtherTerminal run(c.term);
     ASSERT_TRUE(run.tmux.wait_for_text("Timer", std::chrono::seconds(10), 25))
         << run.tmux.screen().text();
-    run.tmux.press(12, 45, 2);  // held: the right button ends the program once it looks
+    if (c.mouse)
+        run.tmux.press(12, 45, 2);  // held: the right button ends the program once it looks
+    else
+        run.tmux.key("C-c");
     int ended = 0;
     std::vector<std::string> rows = run.rows_after_end(ended);
     EXPECT_EQ(ended, 1) << run.tmux.screen().text();
@@ -202,6 +217,11 @@ TEST(OneScreenTerminal, IsLeftClearedWithTheCursorAtTheTop) {
     for (std::size_t i = 1; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].find_first_not_of(' '), std::string::npos) << "row " << i + 1;
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, OneScreenTerminal,
+                         ::testing::Values(OneScreenCase{"linux", "linux", true},
+                                           OneScreenCase{"vt100", "vt100", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(UnknownTerminal, IsSaidToBeUnknown) {
     LUMO_E2E_REQUIRE_TMUX();

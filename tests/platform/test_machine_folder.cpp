@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A template as the build or an install holds it, and an installed program beside it.
 struct Install {
     TempFolder root{"lumo_install"};
-    fs::path tmpl = root.path() / "share" / "lumo";
+    fs::path tmpl = root.path() / "share" / "lumo" / "template";
     fs::path exe = root.path() / "bin" / "lumosim";
 
     Install() {
@@ -229,6 +229,46 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "lumolib.001"}),
     CaseName());
+
+// The template is never a machine folder of the user's: started in it, the programs work in
+// the user's folder instead; a user's folder that is the template (through a link) is refused.
+TEST(Choice, TheTemplateIsNeverWorkedIn) {
+    Install in;
+    fs::path home = in.root.path() / "home";
+    std::string home_text = home.string();
+    lumo::FolderChoice got = lumo::choose_machine_folder(
+        lumo::calculator_files, {in.tmpl, in.exe, nullptr, home_text.c_str()});
+    EXPECT_EQ(got.error, "");
+    EXPECT_EQ(got.folder, home / ".local" / "share" / "lumo");
+    EXPECT_TRUE(got.elsewhere);
+
+    fs::path data = in.root.path() / "data";
+    fs::create_directories(data);
+    fs::create_directory_symlink(in.tmpl, data / "lumo");
+    std::string data_text = data.string();
+    got = lumo::choose_machine_folder(lumo::calculator_files,
+                                      {in.root.path(), in.exe, data_text.c_str(), nullptr});
+    EXPECT_NE(got.error.find("is the template installed with the programs"), std::string::npos)
+        << got.error;
+    EXPECT_EQ(file_bytes(in.tmpl / "lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+}
+
+// Started in a folder deleted meanwhile (the shell still in it): the user's folder, and a
+// word about the folder that is gone, never a message naming an empty folder.
+TEST(Choice, AFolderDeletedMeanwhileIsSaidAndTheUsersFolderUsed) {
+    Install in;
+    fs::path home = in.root.path() / "home";
+    std::string home_text = home.string();
+    lumo::FolderChoice got = lumo::choose_machine_folder(
+        lumo::calculator_files, {fs::path(), in.exe, nullptr, home_text.c_str()});
+    EXPECT_EQ(got.error, "");
+    EXPECT_EQ(got.folder, home / ".local" / "share" / "lumo");
+    ASSERT_EQ(got.warnings.size(), 1u);
+    EXPECT_EQ(got.warnings[0],
+              "the folder this program was started in no longer exists (deleted or moved away)");
+    EXPECT_EQ(lumo::unreadable_machine_file(fs::path(), {"no_such_file"}),
+              "cannot read no_such_file in the current folder (missing or unreadable)");
+}
 
 TEST(Choice, InTheUsersFolderItselfRefreshesItWithoutMovingAway) {
     Install in;

@@ -36,8 +36,9 @@ RunResult run_program(const std::vector<std::string>& argv, const fs::path& cwd,
     if (pid == 0) {
         signal(SIGPIPE, SIG_DFL);  // as a shell would start it
         int fd_in = open(in_file.c_str(), O_RDONLY);
-        int fd_out = output == Output::closed_pipe
-                         ? gone_reader[1]
+        int fd_out = output == Output::closed_pipe ? gone_reader[1]
+                     : output == Output::full_device
+                         ? open("/dev/full", O_WRONLY)
                          : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int fd_err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd_in < 0 || fd_out < 0 || fd_err < 0 || chdir(cwd.c_str()) != 0) _exit(126);

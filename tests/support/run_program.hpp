@@ -24,11 +24,12 @@ struct RunResult {
 };
 
 // Where a program run by run_program writes its standard output.
-enum class Output { captured, closed_pipe };
+enum class Output { captured, closed_pipe, full_device };
 
 // Runs argv[0] (a full path) in the folder `cwd` with `input` on standard input, never
 // through a shell; killed after timeout_s seconds. With Output::closed_pipe its standard
-// output is a pipe nobody reads (a reader that went away), and out stays empty.
+// output is a pipe nobody reads (a reader that went away), with Output::full_device
+// /dev/full (every write fails as on a full disk); out then stays empty.
 RunResult run_program(const std::vector<std::string>& argv, const fs::path& cwd,
                       const std::string& input, int timeout_s = 60,
                       Output output = Output::captured);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "terminal/editor_copies.hpp"
 #include "tests/support/test_support.hpp"
@@ -64,6 +66,48 @@ TEST_F(Copies, NamesAndFilesThatCannotBeMirroredAreEditedAsTheyAre) {
     for (const char* name : refused)
         EXPECT_FALSE(EditorCopies::make({"lumo.prn", name})) << "[" << name << "]";
 }
+
+// TMPDIR naming no folder the copies can go in: /tmp instead, as POSIX has it.
+struct TmpdirCase {
+    const char* name;
+    const char* tmpdir;
+    bool in_test_folder;  // the test's folder put in front
+};
+
+class UnusableTmpdir : public Copies, public ::testing::WithParamInterface<TmpdirCase> {
+  protected:
+    std::optional<std::string> saved;
+    void SetUp() override {
+        Copies::SetUp();
+        if (const char* t = std::getenv("TMPDIR")) saved = t;
+        put_file("a_file", "");
+        fs::create_directory("a_folder");
+    }
+    void TearDown() override {
+        if (saved)
+            ::setenv("TMPDIR", saved->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        Copies::TearDown();
+    }
+};
+
+TEST_P(UnusableTmpdir, CopiesGoToTmp) {
+    std::string tmpdir = GetParam().tmpdir;
+    if (GetParam().in_test_folder) tmpdir = (work.path() / tmpdir).string();
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    auto copies = EditorCopies::make({"schede/index"});
+    ASSERT_TRUE(copies);
+    EXPECT_EQ(copies->folder().rfind("/tmp/lumo-edit-", 0), 0u) << copies->folder();
+    EXPECT_EQ(file_bytes(fs::path(copies->folder()) / "schede/index"), "901 MCD \xE2\x99\xA6\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableTmpdir,
+                         ::testing::Values(TmpdirCase{"missing_folder", "no_such_folder", true},
+                                           TmpdirCase{"a_file", "a_file", true},
+                                           TmpdirCase{"empty", "", false},
+                                           TmpdirCase{"relative", "a_folder", false}),
+                         CaseName());
 
 }  // namespace
 }  // namespace lumo::testing

@@ -67,6 +67,18 @@ TEST_F(PipeMode, ReaderGoneTranslatesAndEndsWithZero) {
                     "K# = 2: GOSUB SOMMA", "", "SYSTEM"}));
 }
 
+// Screen lines that cannot be written for a full disk (not for a reader that went away) are
+// no success: the translation is done all the same, and the failure told.
+TEST_F(PipeMode, AFullOutputIsToldWithStatus1) {
+    const auto run =
+        test::run_program({lumobas}, dir.path(), "P.LST\n", 60, test::Output::full_device);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "lumobas: the screen lines could not be written to standard output: No space left "
+              "on device\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "P.BAS"));
+}
+
 // Files that are no regular files are told at once: a FIFO nobody writes to is never waited
 // on and /dev/zero (bytes without end or line end) never read. A listing is a file not
 // found; the table or a library makes the folder one that misses a file lumobas needs, which

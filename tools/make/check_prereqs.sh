@@ -9,11 +9,11 @@ common="g++ cmake make pkg-config libncurses-dev python3"
 x_terminals="xvfb xterm rxvt-unicode xdotool xfonts-base"
 case "${1:-test}" in
   run)   wanted="$common" ;;
-  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind $x_terminals emscripten chromium" ;;
+  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind lintian $x_terminals emscripten chromium" ;;
   sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev $x_terminals" ;;
   bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux valgrind" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
-  deb)   wanted="$common dpkg-dev" ;;
+  deb)   wanted="$common dpkg-dev lintian" ;;
   web)   wanted="$common zlib1g-dev console-setup-linux emscripten" ;;
   *)     echo "usage: $0 run|test|sanitize|bench|fuzz|deb|web" >&2; exit 2 ;;
 esac
