@@ -38,7 +38,8 @@ export function connectInput({ Module, canvas, wake, blocked, firstGesture }) {
     if (blocked() || event.isComposing || leavesTheCanvas(event) || isClipboardKey(event)) return;
     Module.stringToUTF8(event.key, keyBuffer, 64);
     const isPcKey = Module._lumo_page_key(keyBuffer, event.ctrlKey, event.altKey);
-    if (isPcKey && !event.ctrlKey && !event.metaKey) event.preventDefault();
+    if (!isPcKey) return;  // Shift, Control, a dead key: nothing for the machine to handle
+    if (!event.ctrlKey && !event.metaKey) event.preventDefault();
     wake();
   });
 

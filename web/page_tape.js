@@ -84,7 +84,9 @@ export class TapeOut {
   }
 
   print() {
-    if (!this.text().trim()) return this.tell(say('tape.empty'));
+    const text = this.text();
+    if (!text.trim()) return this.tell(say('tape.empty'));
+    this.printArea.textContent = text;
     window.print();
   }
 }
