@@ -102,12 +102,12 @@ test('full screen shows the machine alone, as large as the screen allows, and en
   const before = await page.locator('#screen').boundingBox();
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement === document.getElementById('machine-panel'));
-  assert.equal(await page.textContent('#fullscreen'), 'Esci dallo schermo intero');
+  await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Esci dallo schermo intero');
   await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width >= w, before.width);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   await page.click('#fullscreen');
-  await page.waitForFunction(() => !document.fullscreenElement);
-  assert.equal(await page.textContent('#fullscreen'), 'Schermo intero');
+  await page.waitForFunction(() => !document.fullscreenElement &&
+                             document.getElementById('fullscreen').textContent === 'Schermo intero');
   await context.close();
 });
 
