@@ -97,8 +97,8 @@ export function newTapeLines(before, after) {
 }
 
 export class MachineAccess {
-  constructor({ group, status, live, text, title, body, press, sendKey, canvas }) {
-    Object.assign(this, { group, status, live, text, title, body, press, sendKey, canvas });
+  constructor({ group, status, live, text, title, body, press, sendKey }) {
+    Object.assign(this, { group, status, live, text, title, body, press, sendKey });
     this.keys = [];
     this.kind = null;
     this.last = null;
@@ -217,8 +217,14 @@ export class MachineAccess {
     }
     if (st.error_light && !(this.last && this.last.error_light))
       said.push(say(ERROR_WORDS[st.error_code] || 'error.0', { code: st.error_code }));
-    if (said.length) this.live.textContent = said.join('. ');
+    if (said.length) this.say(said.join('. '));
     this.last = st;
+  }
+
+  // A live region speaks when its text changes: the same line twice (two equal results) is
+  // made different by a no-break space that comes and goes.
+  say(text) {
+    this.live.textContent = this.live.textContent === text ? `${text}\u00a0` : text;
   }
 
   kindSaid(kind) {

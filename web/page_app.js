@@ -33,7 +33,7 @@ export class PageApp {
     this.pad = new DigitPad($('digit-pad'), (key) => this.sendKey(key));
     this.access = new MachineAccess({
       group: $('machine-keys'), status: $('machine-status'), live: $('tape-said'),
-      text: $('screen-text'), title: $('screen-text-title'), body: $('screen-text-body'), canvas,
+      text: $('screen-text'), title: $('screen-text-title'), body: $('screen-text-body'),
       press: (row, col) => this.press(row, col), sendKey: (key) => this.sendKey(key),
     });
     this.clipboard = new MachineClipboard({

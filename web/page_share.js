@@ -34,7 +34,12 @@ export class ProgramLinks {
   // The program of the address's link, if it has one; the link is then taken off the address
   // so that a reload does not read it again.
   takeFromAddress() {
-    const hash = decodeURIComponent(location.hash.slice(1));
+    let hash;
+    try {
+      hash = decodeURIComponent(location.hash.slice(1));
+    } catch (e) {
+      hash = location.hash.slice(1);  // a stray "%": the code is then found damaged
+    }
     if (!hash.startsWith(KEY)) return;
     history.replaceState(null, '', `${location.pathname}${location.search}`);
     const st = this.state();
