@@ -26,7 +26,7 @@ struct Block {
 };
 constexpr Block lettering{4, 39, 3, 21};
 constexpr Block keys{18, 29, 6, 18};
-constexpr int gap_cells_px = 8;  // between the two blocks, in font pixels
+constexpr int gap_px = 8;  // between the two blocks, in font pixels
 constexpr int sizes[] = {192, 512};
 constexpr int margin_share = 12;  // at least a twelfth of the side is left on each edge
 
@@ -41,7 +41,7 @@ lumo::RgbImage icon(const lumo::ScreenCells& picture, const lumo::VgaFont& font,
     auto width = [](const Block& b) { return b.cols * lumo::cell_width; };
     auto height = [](const Block& b) { return b.rows * lumo::glyph_height; };
     int content_w = std::max(width(lettering), width(keys));
-    int content_h = height(lettering) + gap_cells_px + height(keys);
+    int content_h = height(lettering) + gap_px + height(keys);
     int room = side - 2 * (side / margin_share);
     int scale = std::max(1, std::min(room / content_w, room / content_h));
     // The picture's grey, the paper around the lettering.
@@ -59,7 +59,7 @@ lumo::RgbImage icon(const lumo::ScreenCells& picture, const lumo::VgaFont& font,
         lumo::RgbImage part =
             lumo::render_cells(picture.crop(b.row, b.col, b.rows, b.cols), font, scale);
         paste(out, part, (side - part.width) / 2, y);
-        y += part.height + gap_cells_px * scale;
+        y += part.height + gap_px * scale;
     }
     return out;
 }
