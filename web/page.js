@@ -99,8 +99,13 @@ function start() {
     },
     waitForInput,
     yieldToBrowser,
-    // The dialog's end is input the machine handles, like a key: the command goes on.
-    runEditor: (commandLine) => editor.open(commandLine).then((status) => (inputs++, status)),
+    // The dialog's end is input the machine handles, like a key: the command goes on, and the
+    // keys are the machine's again.
+    runEditor: (commandLine) => editor.open(commandLine).then((status) => {
+      inputs++;
+      canvas.focus({ preventScroll: true });
+      return status;
+    }),
     beep,
     tone,
     machineWaits,

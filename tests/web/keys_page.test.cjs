@@ -96,6 +96,19 @@ test('the machine\'s keys as buttons: arrows move among them, Enter presses one'
   await context.close();
 });
 
+test('the card index dialog opened from the keyboard gives the keys back when it closes', SLOW, async () => {
+  const { context, page } = await freshMachine();
+  await page.keyboard.press('F4');
+  await page.locator('#editor').waitFor({ state: 'visible' });
+  assert.equal(await focused(page), 'editor-text');
+  await s.settled(page, () => page.keyboard.press('Escape'));
+  await page.locator('#editor').waitFor({ state: 'hidden' });
+  assert.equal(await focused(page), 'screen');
+  await s.press(page, '9');
+  assert.equal((await s.state(page)).M, ' 9');
+  await context.close();
+});
+
 // Each key of the PC keyboard table, as the canvas gets it: the page keeps it from the
 // browser. A browser shortcut with Ctrl, copy and paste, and Shift+Tab, stay the browser's.
 const PC_KEYS = [...'0123456789.,nNaAbBcCdDeEfFrRsSvVwWyYzZ/+-xX:qQlL*?',
