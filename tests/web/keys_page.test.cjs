@@ -96,6 +96,18 @@ test('the machine\'s keys as buttons: arrows move among them, Enter presses one'
   await context.close();
 });
 
+test('ESC on the keys as buttons stops a running program', SLOW, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, 'rAV+Vr1');
+  await page.locator('#machine-keys button[aria-label="V"]').focus();
+  await page.keyboard.press('Enter');
+  await s.waitForState(page, (st) => st.running);
+  await page.keyboard.press('Escape');
+  await s.waitForState(page, (st) => !st.running);
+  assert.equal(await focused(page), 'key:V');
+  await context.close();
+});
+
 test('the card index dialog opened from the keyboard gives the keys back when it closes', SLOW, async () => {
   const { context, page } = await freshMachine();
   await page.keyboard.press('F4');
