@@ -66,7 +66,7 @@ web:
 	@tools/make/check_prereqs.sh web
 	@echo "Building the web page in build/web..."
 	@tools/make/quietly.sh cmake --preset default
-	@tools/make/quietly.sh cmake --build --preset default -j $(JOBS) --target lumo_template webfont \
+	@tools/make/quietly.sh cmake --build --preset default -j $(JOBS) --target lumo_template webfont webicons \
 		-- --no-print-directory
 	@tools/make/quietly.sh tools/make/build_web.sh $(JOBS)
 	@echo "build/web is ready: python3 -m http.server --bind 127.0.0.1 --directory build/web 8000"

@@ -1,6 +1,8 @@
 // The page of make web in headless Chromium: steps per second of the add loop against the
-// native lumokeys in the same run, the first picture after load, the idle page's CPU, and a
-// click to the changed canvas. Needs build/web and the page tests' npm packages:
+// native lumokeys in the same run, the first picture after load (from the server, and from
+// the service worker with the network off), the idle page's CPU, and a click to the changed
+// canvas; then the add loop in Firefox ESR against native. Needs build/web and the page
+// tests' npm packages:
 //
 //   NODE_PATH=build/npm/node_modules node bench/page_bench.cjs [BIN_DIR]
 //
@@ -16,6 +18,7 @@ const binDir = process.argv[2] ||
     .find((d) => fs.existsSync(path.join(d, 'lumokeys')));
 process.env.LUMO_BIN_DIR = binDir;
 const s = require(path.join(root, 'tests/web/page_support.cjs'));
+const f = require(path.join(root, 'tests/web/firefox_support.cjs'));
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const ms = (v) => `${v.toFixed(1)} ms`;
@@ -33,19 +36,38 @@ function nativeStepsPerSecond(steps) {
   return steps / seconds;
 }
 
-async function pageStepsPerSecond(page, seconds) {
-  await s.clickKeys(page, 'rAV+Vr1');
+// The add loop keyed, started by a click on V, and counted over a few seconds of its run; in
+// Chromium (playwright, page_support) or Firefox (puppeteer, firefox_support).
+async function pageStepsPerSecond(page, seconds, b = s) {
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  await b.clickKeys(page, 'rAV+Vr1');
   const v = s.keyCells().get(s.keyByte('V'));
-  await s.click(page, v.row, v.col);
-  await s.waitForState(page, (st) => st.running);
-  await page.waitForTimeout(1000);  // the code tiered up
+  const at = await b.cellCentre(page, v.row, v.col);
+  await page.mouse.click(at.x, at.y);
+  await b.waitForState(page, (st) => st.running);
+  await pause(1000);  // the code tiered up
   const sample = () => page.evaluate(() => [performance.now(), Number(window.lumo.state().A)]);
   const [t0, a0] = await sample();
-  await page.waitForTimeout(seconds * 1000);
+  await pause(seconds * 1000);
   const [t1, a1] = await sample();
   await page.keyboard.press('Escape');
-  await s.waitForState(page, (st) => !st.running);
+  await b.waitForState(page, (st) => !st.running);
   return (2 * (a1 - a0)) / ((t1 - t0) / 1000);
+}
+
+// The first picture of a reload with the network off, the page's files from the service
+// worker's cache.
+async function offlineFirstPicture(browser, url) {
+  const context = await s.newContext(browser);
+  const page = await s.openMachine(context, url);
+  await page.evaluate(() => window.lumo.offlineReady);
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.lumo && window.lumo.state());
+  await page.evaluate(() => window.lumo.ready);
+  const first = await page.evaluate(() => window.lumo.firstPicture());
+  await context.close();
+  return first;
 }
 
 // The page's main thread busy time over a wait (Chromium's TaskDuration), as a share of a core.
@@ -105,6 +127,11 @@ async function clickToCanvas(page, clicks) {
   console.log(`first picture after load: median ${ms(median(firsts))}, ` +
               `range ${ms(Math.min(...firsts))} to ${ms(Math.max(...firsts))} (5 loads)`);
 
+  const offline = [];
+  for (let i = 0; i < 5; i++) offline.push(await offlineFirstPicture(browser, server.url));
+  console.log(`first picture offline, from the service worker: median ${ms(median(offline))}, ` +
+              `range ${ms(Math.min(...offline))} to ${ms(Math.max(...offline))} (5 loads)`);
+
   const context = await s.newContext(browser);
   const page = await s.openMachine(context, server.url);
   await page.waitForTimeout(2000);
@@ -131,5 +158,22 @@ async function clickToCanvas(page, clicks) {
   const ratios = rates.map(([p, n]) => p / n);
   console.log(`add loop ratio page / native: median ${median(ratios).toFixed(3)}`);
   await browser.close();
+
+  const firefox = await f.launch();
+  const firefoxRatios = [];
+  for (let i = 0; i < 3; i++) {
+    const native = nativeStepsPerSecond(3000000);
+    const fresh = await firefox.createBrowserContext();
+    const page = await fresh.newPage();
+    await page.setViewport({ width: 1280, height: 1000 });
+    await f.openMachine(page, server.url);
+    const inPage = await pageStepsPerSecond(page, 5, f);
+    await fresh.close();
+    firefoxRatios.push(inPage / native);
+    console.log(`add loop in Firefox: page ${(inPage / 1e6).toFixed(2)} M steps/s, native lumokeys ` +
+                `${(native / 1e6).toFixed(2)} M steps/s, ratio ${(inPage / native).toFixed(3)}`);
+  }
+  console.log(`add loop ratio Firefox page / native: median ${median(firefoxRatios).toFixed(3)}`);
+  await firefox.close();
   server.close();
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -14,8 +14,9 @@ const s = require(path.join(__dirname, '../tests/web/page_support.cjs'));
     const context = await s.newContext(browser, { viewport: { width: 1100, height: 760 } });
     const page = await s.openMachine(context, server.url);
     await s.clickKeys(page, '12.5+3x');
-    // The pointer off the canvas, so no cell shows the mouse cursor.
+    // The pointer off the canvas, so no cell shows the mouse cursor, and no focus ring.
     await page.mouse.move(1, 1);
+    await page.evaluate(() => document.activeElement.blur());
     await page.waitForTimeout(300);
     await page.screenshot({ path: out, fullPage: true });
     if (page.problems.length) throw new Error(page.problems.join('\n'));

@@ -84,7 +84,7 @@ class BrowserPlatform : public Platform {
     std::array<std::uint16_t, screen_rows * screen_cols> shown_{};
     int shown_cursor_ = -2;  // the text cursor as last drawn: -1 hidden, else cell and shape
     bool shown_valid_ = false;
-    bool pointer_over_ = true;
+    bool pointer_over_ = false;  // until the page says the pointer is over the canvas
     int passes_until_clock_ = 0;
     double last_yield_ms_ = 0;
     long inputs_ = 0;  // keys and mouse reports taken so far

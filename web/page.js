@@ -6,6 +6,8 @@
 //   lumo.screenBytes();    // the 4000 bytes of screen memory
 //   await lumo.waiting();  // the machine has handled what it was given and waits again
 //   lumo.firstPicture();   // milliseconds from the start of loading to the first picture
+//   lumo.shareUrl();       // the page's address with the program in memory (page_share.js)
+//   await lumo.offlineReady;  // the page's files are kept for starts without the network
 import { loadFont, ScreenCanvas } from './screen_canvas.js';
 import { connectInput } from './page_input.js';
 import { tuneMemoryFiles } from './page_memfs.js';
@@ -14,6 +16,8 @@ import { mountStorage, filesChanged, forgetFiles, save, storageAvailable } from 
 import { PageEditor, PageFiles } from './page_files.js';
 import { TranslatorPanel } from './page_translator.js';
 import { applyWords, say } from './page_words.js';
+import { PageApp } from './page_app.js';
+import { offlineReady } from './page_offline.js';
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -27,8 +31,10 @@ const ready = new Promise((resolve) => { markReady = resolve; });
 let inputs = 0;
 let waiters = [];
 let soundPrepared = false;
+let app = null;
 function machineWaits() {
   markReady();
+  if (app) app.machineWaits();
   if (!soundPrepared) {
     soundPrepared = true;
     setTimeout(prepareSound, 200);
@@ -88,12 +94,18 @@ function start() {
   window.lumoPage = {
     draw: (cells, cursor) => {
       screen.drawFrame(cells, cursor);
+      if (app) app.drawn(cells, cursor);
       if (firstPicture === null) firstPicture = performance.now();
     },
     waitForInput,
     yieldToBrowser,
-    // The dialog's end is input the machine handles, like a key: the command goes on.
-    runEditor: (commandLine) => editor.open(commandLine).then((status) => (inputs++, status)),
+    // The dialog's end is input the machine handles, like a key: the command goes on, and the
+    // keys are the machine's again.
+    runEditor: (commandLine) => editor.open(commandLine).then((status) => {
+      inputs++;
+      canvas.focus({ preventScroll: true });
+      return status;
+    }),
     beep,
     tone,
     machineWaits,
@@ -126,11 +138,14 @@ function start() {
         text: $('editor-text'), save: $('editor-save'), close: $('editor-close'),
         message: $('editor-message'),
       });
-      connectInput({
-        Module, canvas, wake, firstGesture: wakeSound,
-        blocked: () => editor.isOpen() || !notice.hidden || $('machine-panel').hidden,
-      });
+      const blocked = () => editor.isOpen() || !notice.hidden || $('machine-panel').hidden;
+      const input = connectInput({ Module, canvas, wake, firstGesture: wakeSound, blocked });
       cardList = connectButtons(Module, files);
+      app = new PageApp({
+        Module, canvas, input, wake, blocked, files, font: () => font, save, filesChanged,
+        cardList, inputsSoFar: () => inputs, waiting: () => window.lumo.waiting(),
+      });
+      app.setScreen(screen);
       connectTabs();
       new TranslatorPanel(Module, font, {
         text: $('listing-text'), name: $('listing-name'), upload: $('upload-listing'),
@@ -161,6 +176,8 @@ function start() {
       const at = running ? Module._lumo_page_screen() : 0;
       return at ? Module.HEAPU8.slice(at, at + 4000) : null;
     },
+    shareUrl: () => (app ? app.lumo.shareUrl() : null),
+    offlineReady,
   };
 
   const script = document.createElement('script');
@@ -209,6 +226,15 @@ function connectButtons(Module, files) {
 
 function connectTabs() {
   const tabs = [['tab-machine', 'machine-panel'], ['tab-translator', 'translator-panel']];
+  // The arrow keys move between the tabs, as in any tab list.
+  tabs.forEach(([tab], i) => $(tab).addEventListener('keydown', (event) => {
+    const step = { ArrowLeft: -1, ArrowRight: 1 }[event.key];
+    if (!step) return;
+    event.preventDefault();
+    const next = $(tabs[(i + step + tabs.length) % tabs.length][0]);
+    next.click();
+    next.focus();
+  }));
   for (const [tab, panel] of tabs) {
     $(tab).addEventListener('click', () => {
       for (const [t, p] of tabs) {

@@ -119,7 +119,10 @@ export class PageEditor {
     this.e.save.hidden = !this.editable;
     this.e.message.textContent = this.editable ? '' : say('editor.read-only');
     this.saved = this.e.text.value;
-    this.e.text.focus();
+    // From the top: a new value leaves the caret at its end, and focus would scroll there.
+    this.e.text.setSelectionRange(0, 0);
+    this.e.text.scrollTop = 0;
+    this.e.text.focus({ preventScroll: true });
   }
 
   saveShown() {

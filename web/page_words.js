@@ -101,6 +101,187 @@ const WORDS = {
     en: '{name} is longer than the translator reads: nothing was translated.',
   },
   'translator.not-written': { it: '{name} non si può scrivere.', en: '{name} cannot be written.' },
+
+  // The page as an application: layout, full screen, the digit pad, offline.
+  'tab.list': { it: 'Le schede della pagina', en: "The page's tabs" },
+  'machine.keys-hint': {
+    it: 'Con la macchina selezionata (il bordo azzurro) i tasti del PC vanno alla macchina: Tab è ' +
+        'il suo tasto ↨, Maiusc+Tab esce dalla macchina verso i pulsanti, Tab torna alla macchina. ' +
+        'Ctrl+C copia l\'ultima riga del nastro (di nuovo: tutto il nastro), Ctrl+V incolla un ' +
+        'numero come cifre battute, o un listato in memoria con REG su ON.',
+    en: 'While the machine is selected (the blue frame) the PC keys go to the machine: Tab is its ' +
+        '↨ key, Shift+Tab leaves the machine for the buttons, Tab comes back to it. Ctrl+C copies ' +
+        'the last line of the tape (again: the whole tape), Ctrl+V pastes a number as keyed ' +
+        'digits, or a listing into program memory with REG ON.',
+  },
+  'layout.portrait': {
+    it: 'Girate il telefono: in orizzontale la macchina e i suoi tasti sono più grandi.',
+    en: 'Turn the phone: in landscape the machine and its keys are larger.',
+  },
+  'layout.fullscreen': { it: 'Schermo intero', en: 'Full screen' },
+  'layout.fullscreen-leave': { it: 'Esci dallo schermo intero', en: 'Leave full screen' },
+  'pad.label': { it: 'Tasti per il numero', en: 'Keys for the number' },
+  'pad.backspace': { it: 'cancella una cifra', en: 'delete a digit' },
+  'pad.escape': { it: 'esci dal campo', en: 'leave the field' },
+  'pad.enter': { it: 'invio', en: 'enter' },
+  'offline.update': {
+    it: 'Una nuova versione della pagina è pronta.',
+    en: 'A new version of the page is ready.',
+  },
+  'offline.update-now': { it: 'Usala ora', en: 'Use it now' },
+
+  // Sharing a program by link.
+  'share.button': { it: 'Condividi', en: 'Share' },
+  'share.copied': {
+    it: 'Il link con il programma è negli appunti: chi lo apre vede la macchina con questo programma.',
+    en: 'The link with the program is on the clipboard: whoever opens it sees the machine with this program.',
+  },
+  'share.copy-this': { it: 'Il link con il programma:', en: 'The link with the program:' },
+  'share.running': {
+    it: 'Un programma gira: fermatelo (ESC) e aprite di nuovo il link.',
+    en: 'A program is running: stop it (ESC) and open the link again.',
+  },
+  'share.replace-ask': {
+    it: 'Il link porta un programma. Sostituire il programma che è in memoria?',
+    en: 'The link carries a program. Replace the program in memory?',
+  },
+  'share.loaded': {
+    it: 'Programma del link in memoria: {steps} passi, con i registri D/ ... F.',
+    en: "The link's program is in memory: {steps} steps, with the registers D/ ... F.",
+  },
+  'share.refused-version': {
+    it: 'Il link è di una versione della pagina che questa non conosce: nulla è cambiato.',
+    en: 'The link is from a version of the page this one does not know: nothing changed.',
+  },
+  'share.refused-damaged': {
+    it: 'Il link è rovinato (forse tagliato): nulla è cambiato.',
+    en: 'The link is damaged (cut short, perhaps): nothing changed.',
+  },
+  'share.refused-step': {
+    it: 'Il link ha al passo {step} qualcosa che non è un passo: nulla è cambiato.',
+    en: 'The link holds something that is no step at step {step}: nothing changed.',
+  },
+  'share.refused-register': {
+    it: 'Il link ha un registro che non è un numero: nulla è cambiato.',
+    en: 'The link holds a register that is no number: nothing changed.',
+  },
+  'share.refused-not-started': {
+    it: 'La macchina non è partita: il link non è stato letto.',
+    en: 'The machine has not started: the link was not read.',
+  },
+
+  // Copy and paste, the tape out.
+  'clip.copy-button': { it: 'Copia il nastro', en: 'Copy the tape' },
+  'clip.copied-line': {
+    it: "Copiata l'ultima riga del nastro (Ctrl+C di nuovo copia tutto il nastro).",
+    en: 'The last line of the tape is copied (Ctrl+C again copies the whole tape).',
+  },
+  'clip.copied-tape': { it: 'Copiato il nastro.', en: 'The tape is copied.' },
+  'clip.empty': { it: 'Il nastro è vuoto.', en: 'The tape is empty.' },
+  'clip.refused': {
+    it: 'Il browser non lascia copiare negli appunti: usate Ctrl+C sulla macchina.',
+    en: 'The browser does not let the page copy to the clipboard: use Ctrl+C on the machine.',
+  },
+  'clip.not-now': {
+    it: 'Si incolla solo sulla macchina ferma, senza aiuto, memoria o finestra delle schede aperti.',
+    en: 'Pasting works on the machine at rest only, with no help page, memory screen or card dialog open.',
+  },
+  'clip.pasted-number': { it: 'Numero incollato nella tastiera.', en: 'Number pasted into the entry.' },
+  'clip.no-number': {
+    it: 'Con REG su OFF si incolla un numero (come -12,5): questo testo non lo è.',
+    en: 'With REG OFF a number is pasted (such as -12.5): this text is none.',
+  },
+  'clip.listing-needs-reg': {
+    it: 'Un listato si incolla con REG su ON (F7): il testo non è stato preso.',
+    en: 'A listing is pasted with REG ON (F7): the text was not taken.',
+  },
+  'clip.pasted-listing': { it: 'Registrati {stored} passi dal listato.', en: '{stored} steps recorded from the listing.' },
+  'clip.not-a-step': {
+    it: 'Incolla fermato alla riga {line}: «{text}» non è un passo. Registrati {stored} passi; il ' +
+        'prossimo andrebbe al passo {step}.',
+    en: 'Paste stopped at line {line}: "{text}" is no step. {stored} steps recorded; the next ' +
+        'would go to step {step}.',
+  },
+  'tape.group': { it: 'Il nastro', en: 'The tape' },
+  'tape.png-button': { it: 'Nastro in PNG', en: 'Tape as PNG' },
+  'tape.print-button': { it: 'Stampa il nastro', en: 'Print the tape' },
+  'tape.empty': { it: 'Il nastro è vuoto.', en: 'The tape is empty.' },
+  'tape.png-done': { it: 'Il nastro in PNG: {lines} righe.', en: 'The tape as PNG: {lines} lines.' },
+  'tape.png-newest': {
+    it: 'Il nastro in PNG: le {lines} righe più recenti (le altre sono in lumo.prn).',
+    en: 'The tape as PNG: the newest {lines} lines (the others are in lumo.prn).',
+  },
+  'files.group': { it: 'I file', en: 'The files' },
+
+  // The machine for screen readers: its keys, status, live tape, help and memory as text.
+  'access.keys': { it: 'Tasti della macchina', en: "The machine's keys" },
+  'access.status': { it: 'Stato della macchina', en: "The machine's state" },
+  'access.status-text': {
+    it: 'Interruttori: REG {record}, PRG {program}, BLOC {lock}. Spie: PRONTO {ready}, ERR. {error}. DECIMALI {decimals}.',
+    en: 'Switches: REG {record}, PRG {program}, BLOC {lock}. Lights: PRONTO {ready}, ERR. {error}. DECIMALI {decimals}.',
+  },
+  'access.light-on': { it: 'accesa', en: 'on' },
+  'access.light-off': { it: 'spenta', en: 'off' },
+  'access.help-page': { it: 'Aiuto, pagina {page} di {pages}', en: 'Help, page {page} of {pages}' },
+  'access.memory': { it: 'Memoria: registri e passi', en: 'Memory: registers and steps' },
+  'access.machine': { it: 'La macchina', en: 'The machine' },
+  'access.registers': { it: 'Registri', en: 'Registers' },
+  'access.steps': { it: 'Passi ({count})', en: 'Steps ({count})' },
+  'error.0': { it: 'errore', en: 'error' },
+  'error.1': {
+    it: 'errore 1: registro o operando rifiutato',
+    en: 'error 1: register or operand refused',
+  },
+  'error.2': { it: 'errore 2: prodotto oltre la capacità', en: 'error 2: product above the capacity' },
+  'error.3': {
+    it: 'errore 3: divisione per zero o radice di un numero negativo',
+    en: 'error 3: division by zero or square root of a negative number',
+  },
+  'error.4': { it: 'errore 4: punto di riferimento non trovato', en: 'error 4: reference point not found' },
+  'key.cards': { it: 'Schede', en: 'Cards' },
+  'key.memory': { it: 'Memoria', en: 'Memory' },
+  'key.help': { it: 'Aiuto', en: 'Help' },
+  'key.card-index': { it: 'Indice schede', en: 'Card index' },
+  'key.print-files': { it: 'Vedi stampe', en: 'Print files' },
+  'key.clear-prints': { it: 'Cancella stampe', en: 'Clear the print files' },
+  'key.reg': { it: 'interruttore REG', en: 'REG switch' },
+  'key.prg': { it: 'interruttore PRG', en: 'PRG switch' },
+  'key.bloc': { it: 'interruttore BLOC', en: 'BLOC switch' },
+  'key.v': { it: 'V', en: 'V' },
+  'key.w': { it: 'W', en: 'W' },
+  'key.y': { it: 'Y', en: 'Y' },
+  'key.z': { it: 'Z', en: 'Z' },
+  'key.s': { it: 'S, avvio e arresto', en: 'S, start and stop' },
+  'key.a': { it: 'registro A', en: 'register A' },
+  'key.r': { it: 'registro R', en: 'register R' },
+  'key.b': { it: 'registro B', en: 'register B' },
+  'key.c': { it: 'registro C', en: 'register C' },
+  'key.d': { it: 'registro D', en: 'register D' },
+  'key.e': { it: 'registro E', en: 'register E' },
+  'key.f': { it: 'registro F', en: 'register F' },
+  'key.slash': { it: 'barra', en: 'slash' },
+  'key.up': { it: 'freccia su, da M', en: 'up arrow, from M' },
+  'key.down': { it: 'freccia giù, ad A', en: 'down arrow, to A' },
+  'key.exchange': { it: 'scambio con A', en: 'exchange with A' },
+  'key.print': { it: 'stampa', en: 'print' },
+  'key.clear': { it: 'asterisco, azzera il registro', en: 'star, clear the register' },
+  'key.l': { it: 'L, azzera M', en: 'L, clear M' },
+  'key.back': { it: "cancella l'ultima cifra", en: 'delete the last digit' },
+  'key.sign': { it: 'più meno', en: 'plus minus' },
+  'key.point': { it: 'punto decimale', en: 'decimal point' },
+  'key.root': { it: 'radice quadrata', en: 'square root' },
+  'key.divide': { it: 'diviso', en: 'divided by' },
+  'key.times': { it: 'per', en: 'times' },
+  'key.minus': { it: 'meno', en: 'minus' },
+  'key.plus': { it: 'più', en: 'plus' },
+  'key.total-reset': { it: 'azzera tutto', en: 'total reset' },
+  'key.off': { it: 'spegni', en: 'switch off' },
+  'key.decimals-down': { it: 'DECIMALI meno uno', en: 'DECIMALI minus one' },
+  'key.decimals-up': { it: 'DECIMALI più uno', en: 'DECIMALI plus one' },
+  'key.timer': { it: 'azzera timer', en: 'reset the timer' },
+  'key.previous-page': { it: 'pagina precedente', en: 'previous page' },
+  'key.next-page': { it: 'pagina seguente', en: 'next page' },
+  'key.close': { it: 'chiudi', en: 'close' },
 };
 
 // "it" when the browser's first language is Italian, "en" otherwise; ?lang=it or ?lang=en in

@@ -6,8 +6,14 @@
 //   const screen = new ScreenCanvas(canvas, font);
 //   screen.drawFrame(cells, cursor);   // cells: 2000 x (character | attribute << 8)
 //   screen.drawScreenMemory(bytes);    // 4000 bytes: character, attribute, ...
+//   screen.showAt(width, height);      // the canvas's own pixels: the screen scaled to them
 //
-// Only the cells that changed since the last frame are drawn again.
+// Only the cells that changed since the last frame are drawn again. Scaled (showAt), the
+// frame is drawn at 720 x 400 out of sight and copied to the canvas at its size in device
+// pixels, so that the browser does not scale it again: by whole pixels when the scale is a
+// whole number; above 1:1 by the next whole number and then smoothly down to the size (each
+// pixel of the font a sharp block, at most one blended row or column at its edge); below 1:1
+// smoothly, so that thin strokes fade instead of vanishing.
 
 const COLS = 80, ROWS = 25, CELL_W = 9, CELL_H = 16;
 export const WIDTH = COLS * CELL_W, HEIGHT = ROWS * CELL_H;
@@ -28,7 +34,10 @@ export async function loadFont(url) {
 
 export class ScreenCanvas {
   constructor(canvas, font) {
-    this.context = canvas.getContext('2d', { alpha: false });
+    this.canvas = canvas;
+    this.shownContext = canvas.getContext('2d', { alpha: false });
+    this.context = this.shownContext;  // where the frame is drawn at 720 x 400
+    this.scale = 1;
     this.image = this.context.createImageData(WIDTH, HEIGHT);
     this.pixels = new Uint32Array(this.image.data.buffer);
     this.font = font;
@@ -53,6 +62,65 @@ export class ScreenCanvas {
     // The rows from the first changed cell to the last: one copy to the canvas.
     const top = Math.floor(first / COLS) * CELL_H, bottom = (Math.floor(last / COLS) + 1) * CELL_H;
     this.context.putImageData(this.image, 0, 0, 0, top, WIDTH, bottom - top);
+    if (this.context !== this.shownContext) this.copyRows(top, bottom);
+  }
+
+  // The canvas made width x height device pixels, the screen drawn to fill it.
+  showAt(width, height) {
+    if (width === this.canvas.width && height === this.canvas.height) return;
+    const scale = width / WIDTH;
+    if (this.context === this.shownContext) {
+      const source = document.createElement('canvas');
+      source.width = WIDTH;
+      source.height = HEIGHT;
+      this.context = source.getContext('2d', { alpha: false });
+      this.context.putImageData(this.image, 0, 0);
+    }
+    this.canvas.width = width;
+    this.canvas.height = height;
+    this.scale = scale;
+    this.whole = Math.abs(scale - Math.round(scale)) < 1e-9;
+    this.step = null;
+    if (!this.whole && scale > 1) {
+      // The whole-number enlargement the smooth step starts from.
+      const n = Math.ceil(scale);
+      this.step = document.createElement('canvas');
+      this.step.width = WIDTH * n;
+      this.step.height = HEIGHT * n;
+      this.stepContext = this.step.getContext('2d', { alpha: false });
+      this.stepContext.imageSmoothingEnabled = false;
+      this.stepContext.drawImage(this.context.canvas, 0, 0, this.step.width, this.step.height);
+    }
+    this.copyRows(0, HEIGHT);
+  }
+
+  // Rows top to bottom (of the 400) of the frame copied to the shown canvas.
+  copyRows(top, bottom) {
+    const c = this.shownContext, k = this.scale, W = this.canvas.width, H = this.canvas.height;
+    if (this.whole) {
+      c.imageSmoothingEnabled = false;
+      c.drawImage(this.context.canvas, 0, top, WIDTH, bottom - top, 0, top * k, W, (bottom - top) * k);
+      return;
+    }
+    if (this.step) {
+      const n = this.step.width / WIDTH;
+      this.stepContext.drawImage(this.context.canvas, 0, top, WIDTH, bottom - top,
+                                 0, top * n, WIDTH * n, (bottom - top) * n);
+    }
+    // A smooth copy reads a few rows on either side: rows around the changed ones are copied
+    // too and cut away, so that the rows kept are the same as a copy of the whole screen.
+    const margin = Math.ceil(2 / Math.min(k, 1)) + 1;
+    const from = Math.max(0, top - margin), to = Math.min(HEIGHT, bottom + margin);
+    const y0 = top === 0 ? 0 : Math.floor(top * k), y1 = bottom === HEIGHT ? H : Math.ceil(bottom * k);
+    c.save();
+    c.beginPath();
+    c.rect(0, y0, W, y1 - y0);
+    c.clip();
+    c.imageSmoothingEnabled = true;
+    c.imageSmoothingQuality = k < 1 ? 'high' : 'low';
+    const source = this.step || this.context.canvas, n = source.width / WIDTH;
+    c.drawImage(source, 0, from * n, source.width, (to - from) * n, 0, from * k, W, (to - from) * k);
+    c.restore();
   }
 
   drawScreenMemory(bytes) {

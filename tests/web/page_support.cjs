@@ -25,14 +25,18 @@ const CHROMIUM = process.env.LUMO_CHROMIUM || '/usr/bin/chromium';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.bin': 'application/octet-stream',
+  '.bin': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// A static server of the page's folder, as any static host serves it.
+// A static server of the page's folder, as any static host serves it; requests lists the
+// addresses asked for.
 function serve(dir = WEB_DIR) {
   if (!fs.existsSync(path.join(dir, 'lumo.wasm')))
     throw new Error(`no page in ${dir}: run make web first`);
+  const requests = [];
   const server = http.createServer((request, response) => {
+    requests.push(request.url);
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -47,7 +51,7 @@ function serve(dir = WEB_DIR) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(), requests });
     });
   });
 }

@@ -3,42 +3,13 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { spawnSync } = require('child_process');
 const s = require('./page_support.cjs');
+const { rendered, differingCells, showAtScale } = require('./screen_pictures.cjs');
 
 const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
 const { readPng } = require('./png.cjs');
 
 const shared = s.sharedBrowser();
-
-// render_screen's picture of a 4000-byte screen memory dump.
-function rendered(screenBytes) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumo_render_'));
-  try {
-    fs.writeFileSync(path.join(dir, 'screen.bin'), Buffer.from(screenBytes));
-    const run = spawnSync(path.join(s.BIN_DIR, 'render_screen'),
-                          [path.join(dir, 'screen.bin'), path.join(dir, 'screen.png')]);
-    assert.equal(run.status, 0, run.stderr.toString());
-    return readPng(fs.readFileSync(path.join(dir, 'screen.png')));
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-// The cells (row, column from 1) whose pixels differ between two 720 x 400 pictures.
-function differingCells(a, b) {
-  const cells = new Set();
-  for (let i = 0; i < a.rgb.length; i += 3) {
-    if (a.rgb[i] === b.rgb[i] && a.rgb[i + 1] === b.rgb[i + 1] && a.rgb[i + 2] === b.rgb[i + 2])
-      continue;
-    const x = (i / 3) % 720, y = Math.floor(i / 3 / 720);
-    cells.add(`${Math.floor(y / 16) + 1},${Math.floor(x / 9) + 1}`);
-  }
-  return [...cells];
-}
 
 const screens = [
   { name: 'the machine after a calculation, with the light of an error', keys: '12.5+0÷' },
@@ -58,7 +29,7 @@ for (const c of screens) {
     await page.mouse.move(...Object.values(await s.cellCentre(page, 25, 1)));
     await page.waitForTimeout(300);
     // The canvas shown at its own size: one screen pixel for each pixel of the picture.
-    await page.evaluate(() => { document.querySelector('.screen-box').style.width = '720px'; });
+    await showAtScale(page, 1);
     await page.mouse.move(...Object.values(await s.cellCentre(page, 25, 1)));
     await page.waitForTimeout(300);
     const shot = readPng(await page.locator('#screen').screenshot());

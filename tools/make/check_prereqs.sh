@@ -9,7 +9,7 @@ common="g++ cmake make pkg-config libncurses-dev python3"
 x_terminals="xvfb xterm rxvt-unicode xdotool xfonts-base"
 case "${1:-test}" in
   run)   wanted="$common" ;;
-  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind lintian $x_terminals emscripten chromium" ;;
+  test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind lintian $x_terminals emscripten chromium firefox-esr poppler-utils" ;;
   sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev $x_terminals" ;;
   bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux valgrind" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
@@ -29,7 +29,8 @@ npm_packages() {
   [ "${1:-test}" = test ] || return 0
   cd "$(dirname "$0")/../.."
   local lock=tests/web/package-lock.json dir=build/npm
-  if [ -d "$dir/node_modules/playwright-core" ] && cmp -s "$lock" "$dir/package-lock.json"; then
+  if [ -d "$dir/node_modules/playwright-core" ] && [ -d "$dir/node_modules/puppeteer-core" ] &&
+     cmp -s "$lock" "$dir/package-lock.json"; then
     return 0
   fi
   echo "Installing the page tests' npm packages into $dir"
