@@ -157,12 +157,13 @@ bool rename_to_new_name(const std::string& temp, const std::string& path) {
     if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
     // A file system without an exclusive rename: a second name, which link never puts over
-    // another file, then the temporary's own name taken away.
+    // another file, then the temporary's own name taken away. Without hard links either (the
+    // page's file system answers EMLINK), a rename once the name is seen free.
     if (::link(temp.c_str(), path.c_str()) == 0) {
         ::unlink(temp.c_str());
         return true;
     }
-    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP) return false;
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP && errno != EMLINK) return false;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) return refuse(EEXIST);
     return std::rename(temp.c_str(), path.c_str()) == 0;

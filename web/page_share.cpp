@@ -158,18 +158,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_take_share_code(const char
     if (text.size() > most_code_length || !decode(text, bytes)) return hand_over("damaged");
     std::vector<std::string> lines = lines_of(bytes);
     if (std::string problem = card_problem(lines); !problem.empty()) return hand_over(problem);
-    std::FILE* card = ::fmemopen(bytes.data(), bytes.size(), "rb");
-    if (!card) return hand_over("damaged");
-    // Read into a copy first, as the card dialog reads a card.
-    Machine next = *m;
-    CardReader in(card);
-    take_card(next, in, false);
-    std::fclose(card);
-    m->steps = next.steps;
-    program_memory_changed(*m);
-    m->highest_step = next.highest_step;
-    m->long_program = next.long_program;
-    m->reg = next.reg;
-    m->step_pointer = next.step_pointer;
+    // Taken apart whole as the card dialog reads a card, so that a damaged code changes
+    // nothing.
+    put_card(*m, take_card(lines, false));
     return hand_over("");
 }
