@@ -25,12 +25,12 @@ run: run_configured
 	@exec build/run/bin/lumosim
 
 programs: run_configured
-	@echo "Building lumosim, lumokeys and lumobas (optimised) in build/run/bin..."
+	@echo "Building lumosim, lumokeys, lumobas and lumotape (optimised) in build/run/bin..."
 	@$(RUN_BUILD) -- --no-print-directory
 
 install: programs
 	@tools/make/quietly.sh cmake --install build/run --strip --prefix "$(PREFIX)"
-	@echo "Installed lumosim, lumokeys and lumobas in $(PREFIX)/bin"
+	@echo "Installed lumosim, lumokeys, lumobas and lumotape in $(PREFIX)/bin"
 
 # A Debian package of the same install rules, in build/run/package/.
 deb: run_configured

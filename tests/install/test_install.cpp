@@ -84,7 +84,8 @@ class Installed : public ::testing::Test {
 };
 
 TEST_F(Installed, TreeHoldsTheProgramsTheDefaultTemplateAndTheManuals) {
-    for (const char* f : {"bin/lumosim", "bin/lumokeys", "bin/lumobas", "share/lumo/lumo.asc",
+    for (const char* f : {"bin/lumosim", "bin/lumokeys", "bin/lumobas", "bin/lumotape",
+                          "share/man/man1/lumotape.1.gz", "share/lumo/lumo.asc",
                           "share/lumo/lumo.tbl", "share/lumo/lumolib.001", "share/lumo/lumolib.002",
                           "share/lumo/schermi/lumo.bld", "share/lumo/schermi/lumohlp7.bld",
                           "share/lumo/schermi/lumomem.bld", "share/man/man1/lumosim.1.gz",
@@ -137,6 +138,17 @@ TEST_F(Installed, LumobasReadsTheListingHereAndTheTableFromTheUsersFolder) {
                          user.string() + "\n");
     EXPECT_NE(file_bytes(empty / "P.BAS").find("REM"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(user / "lumo.tbl"));
+}
+
+TEST_F(Installed, LumotapeWritesTheTapeOfTheUsersFolder) {
+    ASSERT_EQ(run("lumokeys", "1 2 . 5 + 3 x", empty).status, 0);
+    Outcome r = run("lumotape", "", empty);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "12.5   +                    \n 3   x                      \n"
+              "                   37.50  A♦\n");
+    EXPECT_EQ(r.err, "lumotape: reading lumo.prn of the machine folder " + user.string() + "\n");
+    EXPECT_TRUE(fs::is_empty(empty));
 }
 
 struct RefusedCase {
