@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace lumo {
 
@@ -76,6 +77,10 @@ class Platform {
     // A back end calls this right before it reads screen memory to show it, so that fields
     // the machine draws only when they are seen are drawn first (start_up sets it).
     std::function<void()> before_frame;
+    // When set, called with every line that goes to the print file, as it is printed (code
+    // page 437, the tape's 28 characters without a line end): lumokeys --print. Unset, a
+    // printed line costs one test of it.
+    std::function<void(std::string_view)> printed_line;
 
     // --- back end services ---
     // Shows what changed in screen memory. now = true after a handled key; otherwise a back
