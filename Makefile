@@ -88,6 +88,7 @@ screenshots:
 	@tools/make/check_prereqs.sh test
 	$(MAKE) all
 	python3 tools/render_screen_shots.py build/default docs/screenshots
+	python3 tools/tape_screenshot.py build/default docs/screenshots
 	$(MAKE) web
 	NODE_PATH=build/npm/node_modules node tools/page_screenshot.cjs docs/screenshots/page.png
 

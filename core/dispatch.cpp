@@ -175,7 +175,7 @@ bool condition_holds(const Machine& m, When when) {
 
 }  // namespace
 
-void dispatch_key(Machine& m, const std::string& key) {
+void dispatch_key_without_pause(Machine& m, const std::string& key) {
     // Program memory may have changed while no program ran.
     if (!m.running) program_memory_changed(m);
     derive_switches(m);
@@ -184,6 +184,10 @@ void dispatch_key(Machine& m, const std::string& key) {
     } else {
         m.pf->beep();  // the unknown-key signal
     }
+}
+
+void dispatch_key(Machine& m, const std::string& key) {
+    dispatch_key_without_pause(m, key);
     // A new click or key ends the pause at once; a button held down waits it out.
     if (!m.ended && !m.running) pause_until_press(m, end_of_key_pause);
 }

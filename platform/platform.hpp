@@ -45,6 +45,16 @@ inline std::string two_byte_key(int scan) {
     return std::string(1, '\0') + static_cast<char>(scan);
 }
 
+// Text pasted into the terminal comes as one key of its own: "\0", scan_paste, then the
+// pasted text as UTF-8 (no DOS key has this scan code).
+inline constexpr int scan_paste = 0xFE;
+inline std::string paste_key(std::string_view utf8) {
+    return two_byte_key(scan_paste) + std::string(utf8);
+}
+inline bool is_paste_key(std::string_view key) {
+    return key.size() >= 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan_paste;
+}
+
 class Platform {
   public:
     virtual ~Platform() = default;

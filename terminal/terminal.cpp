@@ -30,6 +30,7 @@
 #include "terminal/terminal_editor.hpp"
 #include "terminal/terminal_frame.hpp"
 #include "terminal/terminal_input.hpp"
+#include "terminal/terminal_paste.hpp"
 #include "terminal/terminal_settle.hpp"
 #include "terminal/terminal_signals.hpp"
 
@@ -50,6 +51,8 @@ constexpr const char* drag_motion_on = "\033[?1003l\033[?1002h";
 // 25 ms holds a mouse report that arrives in two pieces; a shorter delay splits it into a
 // stray ESC (which would stop a running program) and text.
 constexpr int escape_delay_ms = 25;
+// A paste whose end mark is this late is taken as it stands.
+constexpr int paste_wait_ms = 1000;
 constexpr std::size_t key_buffer_limit = 256;
 constexpr int input_check_us = 1000;  // reads between polls of a busy program
 // A busy program calls read_key (or read_escape) and present several million times a second;
@@ -136,6 +139,8 @@ struct TerminalPlatform::Screen {
     long inputs = 0;  // keys and mouse reports read so far
     // A mouse report arriving in pieces is held as long as ncurses holds a key's.
     SgrMouseReader reader{escape_delay_ms};
+    // Taken before the mouse reader: what is pasted is one paste, not keys.
+    PasteReader paste{paste_wait_ms};
     int signals_seen = 0;
     bool mouse_ok = false;
     bool x10_reports = false;  // the terminal answered in X10 form: no motion without a button
@@ -263,7 +268,8 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     // that ncurses installs none of its own.
     install_terminal_signals(
         s.in_fd, s.out_fd,
-        "\033[?1003l\033[?1002l\033[?1006l\033[?1000l\033[?1l\033>\033[0m\033[?25h\033[?1049l");
+        "\033[?1003l\033[?1002l\033[?1006l\033[?1000l\033[?1l\033>\033[0m\033[?25h\033[?1049l" +
+            std::string(paste_mode_off));
     s.signals_seen = terminal_signals_received();  // those of an earlier screen are old news
     s.scr = newterm(nullptr, stdout, stdin);
     if (s.scr == nullptr) {
@@ -290,8 +296,10 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
-    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("rmkx") +
-                        capability("sgr0") + capability("cnorm") + capability("rmcup");
+    write_all(s.out_fd, paste_mode_on);
+    std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + paste_mode_off +
+                        capability("rmkx") + capability("sgr0") + capability("cnorm") +
+                        capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += capability("oc");
     s.cursor_style = capability("Ss");
     if (!s.cursor_style.empty()) reset += capability("Se");
@@ -361,13 +369,24 @@ void TerminalPlatform::pump(int timeout_ms) {
         while ((got = wget_wch(s.input, &ch)) != ERR) {
             ++read_now, ++s.inputs;
             TerminalCode code{got == KEY_CODE_YES, static_cast<int>(ch)};
-            for (const TerminalEvent& e : s.reader.feed(code, now_ms)) take_event(e);
+            take_codes(s.paste.feed(code, now_ms), now_ms);
         }
+        take_codes(s.paste.idle(now_ms), now_ms);
         for (const TerminalEvent& e : s.reader.idle(now_ms)) take_event(e);
         // Readable but nothing to read: the terminal has gone; stop polling it.
         if (read_now == 0 && (fds[0].revents & (POLLHUP | POLLERR))) s.input_lost = true;
     }
     notice_signals();
+}
+
+// A paste the paste reader has ended is one key, in its place among the others; the codes it
+// passes on go to the mouse reader.
+void TerminalPlatform::take_codes(const PasteCodes& codes, long now_ms) {
+    Screen& s = *screen_;
+    if (auto text = s.paste.take_paste())
+        if (s.keys.size() < key_buffer_limit) s.keys.push_back(paste_key(*text));
+    for (TerminalCode code : codes)
+        for (const TerminalEvent& e : s.reader.feed(code, now_ms)) take_event(e);
 }
 
 void TerminalPlatform::take_event(const TerminalEvent& e) {
@@ -587,6 +606,7 @@ void TerminalPlatform::enter_screen_mode() {
     // Everything drawn again (the size may have changed meanwhile), mouse reporting motion.
     screen_->resize();
     screen_->start_mouse();
+    write_all(screen_->out_fd, paste_mode_on);
     flush(true);
     // The terminal reported no mouse meanwhile: a button that came up then was never seen
     // coming up, and taken as still held it would give its key again on every pass.

@@ -15,7 +15,8 @@ namespace lumo {
 
 namespace {
 
-constexpr std::string_view reports_off = "\033[?1003l\033[?1002l\033[?1006l\033[?1000l";
+// Mouse reports and bracketed paste off.
+constexpr std::string_view reports_off = "\033[?1003l\033[?1002l\033[?1006l\033[?1000l\033[?2004l";
 constexpr std::string_view status_request = "\033[5n";
 // "ready" and "malfunction": either ends what came before.
 constexpr std::string_view answers[] = {"\033[0n", "\033[3n"};
