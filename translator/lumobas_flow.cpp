@@ -254,6 +254,17 @@ bool read_table(Translation& t, AttemptPlace& at) {
 
 }  // namespace
 
+LumobasOptions options_from_settings_file(std::optional<int> lumo_inf_setting) {
+    LumobasOptions options;
+    if (lumo_inf_setting) {
+        options.decimal_setting = *lumo_inf_setting;
+        options.setting_source = "as lumo.inf of the machine folder has it";
+    } else {
+        options.setting_source = "the calculator's own, the machine folder having no lumo.inf";
+    }
+    return options;
+}
+
 LumobasEnd run_lumobas(ScreenSink& screen, LumobasTrouble* trouble, const std::string& folder,
                        const LumobasOptions& options) {
     LumobasTrouble own;

@@ -10,6 +10,7 @@
 // the machine (translator/card_listing.hpp).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,11 @@ struct LumobasOptions {
     // steps 1 to 71 of that card and the half card, with that card's registers.
     std::string after_card;
 };
+
+// The options of a program that starts at the decimal setting of the machine folder's
+// lumo.inf (as the calculator reads it, by the caller), or at the calculator's own 2 when
+// the folder has none.
+LumobasOptions options_from_settings_file(std::optional<int> lumo_inf_setting);
 
 LumobasEnd run_lumobas(ScreenSink& screen, LumobasTrouble* trouble = nullptr,
                        const std::string& folder = "", const LumobasOptions& options = {});

@@ -130,23 +130,20 @@ static std::optional<int> decimals_given(const std::string& text) {
 // The setting the program starts with: --decimals, else lumo.inf of the machine folder read
 // as the calculator reads it, else the calculator's own 2.
 static lumo::LumobasOptions options_of(const lumo::CommandLine& line, const std::string& folder) {
-    lumo::LumobasOptions options;
-    options.after_card = line.value("after");
-    if (line.has("decimals")) {
-        options.decimal_setting = *decimals_given(line.value("decimals"));
-        options.setting_source = "given with --decimals";
-        return options;
-    }
+    std::optional<int> inf_setting;
     const std::string settings = (std::filesystem::path(folder) / "lumo.inf").string();
     if (std::FILE* f = lumo::open_for_reading(settings)) {
         std::fclose(f);
         lumo::Machine m;
         lumo::read_settings(m, settings);
-        options.decimal_setting = m.decimal_setting;
-        options.setting_source = "as lumo.inf of the machine folder has it";
-    } else {
-        options.setting_source = "the calculator's own, the machine folder having no lumo.inf";
+        inf_setting = m.decimal_setting;
     }
+    lumo::LumobasOptions options = lumo::options_from_settings_file(inf_setting);
+    if (line.has("decimals")) {
+        options.decimal_setting = *decimals_given(line.value("decimals"));
+        options.setting_source = "given with --decimals";
+    }
+    options.after_card = line.value("after");
     return options;
 }
 
