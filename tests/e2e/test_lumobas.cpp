@@ -49,8 +49,9 @@ std::vector<std::string> expected_program(const MachineFolder& f, const std::str
     // The head says where the decimal setting came from: the machine folder's lumo.inf.
     for (std::string& line : out)
         if (line.rfind("REM Decimal setting", 0) == 0)
-            line = "REM Decimal setting 2, as lumo.inf of the machine folder has it (0 to 15): "
-                   "change it here as on the machine.";
+            line =
+                "REM Decimal setting 2, as lumo.inf of the machine folder has it (0 to 15): "
+                "change it here as on the machine.";
     out.push_back("");
     std::vector<std::string> steps = lines_of(listing);
     for (std::size_t i = 0; i < steps.size(); ++i) {
