@@ -25,12 +25,12 @@ run: run_configured
 	@exec build/run/bin/lumosim
 
 programs: run_configured
-	@echo "Building lumosim, lumokeys and lumobas (optimised) in build/run/bin..."
+	@echo "Building lumosim, lumokeys, lumobas and lumotape (optimised) in build/run/bin..."
 	@$(RUN_BUILD) -- --no-print-directory
 
 install: programs
 	@tools/make/quietly.sh cmake --install build/run --strip --prefix "$(PREFIX)"
-	@echo "Installed lumosim, lumokeys and lumobas in $(PREFIX)/bin"
+	@echo "Installed lumosim, lumokeys, lumobas and lumotape in $(PREFIX)/bin"
 
 # A Debian package of the same install rules, in build/run/package/, held to lintian.
 deb: run_configured
@@ -89,6 +89,7 @@ screenshots:
 	@tools/make/check_prereqs.sh test
 	$(MAKE) all
 	python3 tools/render_screen_shots.py build/default docs/screenshots
+	python3 tools/tape_screenshot.py build/default docs/screenshots
 	$(MAKE) web
 	NODE_PATH=build/npm/node_modules node tools/page_screenshot.cjs docs/screenshots/page.png
 

@@ -5,6 +5,9 @@
 #include "cards/card_format.hpp"
 
 #include <array>
+#include <utility>
+
+#include "core/card_values.hpp"
 
 namespace lumo {
 
@@ -38,8 +41,7 @@ class CardReader {
         line = lines_[next_++];
         return true;
     }
-    // Blanks before a value are skipped; a comma ends it and the next value starts right
-    // after the comma, even when only the end of the line follows (that value is then empty).
+    // The rule of a value (core/card_values.hpp) on the line, or on what its last comma left.
     bool next_value(std::string& value) {
         std::string text;
         if (has_pending_) {
@@ -47,15 +49,10 @@ class CardReader {
         } else if (!next_line(text)) {
             return false;
         }
-        has_pending_ = false;
-        std::size_t start = text.find_first_not_of(' ');
-        if (start == std::string::npos) start = text.size();
-        std::size_t comma = text.find(',', start);
-        value = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (comma != std::string::npos) {
-            pending_ = text.substr(comma + 1);
-            has_pending_ = true;
-        }
+        CardValue v = take_card_value(text);
+        value = std::move(v.value);
+        has_pending_ = v.rest.has_value();
+        if (v.rest) pending_ = std::move(*v.rest);
         return true;
     }
 

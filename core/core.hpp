@@ -42,6 +42,13 @@ void main_loop(Machine& m);
 void main_loop_pass(Machine& m);
 // Handles one key completely, end-of-key pause included (no fault recovery of its own).
 void dispatch_key(Machine& m, const std::string& key);
+// The same less the pause: the keys of a paste follow one another at once.
+void dispatch_key_without_pause(Machine& m, const std::string& key);
+// Text pasted into the terminal (a paste key of the platform): with the record switch ON a
+// listing, each line stored as the next step as keying it would (a line that is no step stops
+// the paste with a beep and a red line on the tape naming the step); otherwise a number,
+// keyed as its digits. Beeps and does nothing for anything else.
+void take_paste(Machine& m, std::string_view utf8);
 // Every key character the key table knows, one character each, in the table's order.
 std::string key_table_characters();
 // dispatch_key under the loop's fault recovery: a fault abandons the key.

@@ -176,13 +176,17 @@ bool condition_holds(const Machine& m, When when) {
 
 }  // namespace
 
-void dispatch_key(Machine& m, const std::string& key) {
+void dispatch_key_without_pause(Machine& m, const std::string& key) {
     derive_switches(m);
     if (const KeyRow* row = find_key(key)) {
         if (condition_holds(m, row->when)) row->handler(m, key);
     } else {
         m.pf->beep();  // the unknown-key signal
     }
+}
+
+void dispatch_key(Machine& m, const std::string& key) {
+    dispatch_key_without_pause(m, key);
     // A new click or key ends the pause at once; a button held down waits it out.
     if (!m.ended && !m.running) pause_until_press(m, end_of_key_pause);
 }

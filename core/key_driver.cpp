@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/core.hpp"
+#include "platform/cp437.hpp"
 #include "screen/screen.hpp"
 
 namespace lumo {
@@ -45,7 +46,18 @@ void KeyDriver::run() {
         if (!item) break;
         handle(*item);
     }
+    take_keys_left();
     show_state();
+}
+
+// PC keys still waiting when the script ends are read by the idle machine's next passes, as
+// lumosim would read them: `12.5+3x{enter}` prints the result. Each pass reads one key; the
+// bound only guards against a key no pass takes.
+void KeyDriver::take_keys_left() {
+    for (int passes = 0; !m_.ended && pf_.key_waiting() && passes < key_passes_at_end; ++passes) {
+        main_loop_pass(m_);
+        run_until_stopped();
+    }
 }
 
 // A dialog waits on an empty buffer: only keyboard and mouse items can feed it. A {state} or
@@ -156,19 +168,34 @@ void tell_card_notes(const Machine& m, std::ostream& err) {
 
 }  // namespace
 
-int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
+int run_key_script(std::istream& in, const KeyScriptOutputs& to, std::ostream& err) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         err << "lumokeys: cannot read the script from standard input\n";
         return 2;
     }
     KeyScript script(std::move(text));
-    int output_errno = 0;  // why a state line could not be written, or 0
+    int output_errno = 0;  // why a state or tape line could not be written, or 0
+    std::string lost;      // which of them, and where to
+    auto check = [&](std::ostream& out, const std::string& what) {
+        if (out || output_errno != 0) return;
+        output_errno = errno ? errno : EIO;
+        lost = what;
+    };
     KeyDriver driver(script, [&](const Machine& m, int beeps) {
+        if (!to.state) return;
         errno = 0;
-        out << machine_state_json(m, beeps) << '\n' << std::flush;
-        if (!out && output_errno == 0) output_errno = errno ? errno : EIO;
+        *to.state << machine_state_json(m, beeps) << '\n' << std::flush;
+        check(*to.state, "the machine state could not be written to " + to.state_name);
     });
+    if (to.tape) {
+        // Each line whole as it is printed, so that a pipeline sees it at once.
+        driver.on_printed_line([&](std::string_view line) {
+            errno = 0;
+            *to.tape << cp437_to_utf8(line) << '\n' << std::flush;
+            check(*to.tape, "the tape could not be written to standard output");
+        });
+    }
     try {
         driver.start();
     } catch (const std::exception& e) {
@@ -195,8 +222,7 @@ int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
             << std::strerror(m.settings_errno) << '\n';
     // The state asked for is what lumokeys is run for: lost, the run has failed.
     if (output_errno != 0) {
-        err << "lumokeys: the machine state could not be written to standard output: "
-            << std::strerror(output_errno) << '\n';
+        err << "lumokeys: " << lost << ": " << std::strerror(output_errno) << '\n';
         return 4;
     }
     return 0;

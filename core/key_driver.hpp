@@ -16,6 +16,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 #include "core/key_script.hpp"
 #include "core/machine.hpp"
@@ -48,6 +49,10 @@ class KeyDriver {
     void start();
     void run();
     const Machine& machine() const { return m_; }
+    // Each line the machine prints, handed over as it is printed (code page 437, no line end).
+    void on_printed_line(std::function<void(std::string_view)> take) {
+        pf_.printed_line = std::move(take);
+    }
 
     // The most steps a run may enter before it stops as if ESC had been pressed.
     static constexpr long long default_step_limit = 1000000;
@@ -56,6 +61,8 @@ class KeyDriver {
     bool refill();
     void push_pc_keys(const ScriptItem& item);
     void handle(const ScriptItem& item);
+    void take_keys_left();
+    static constexpr int key_passes_at_end = 4096;
     void pass_until_mouse_read();
     void run_until_stopped();
     void show_state();
@@ -67,10 +74,18 @@ class KeyDriver {
     long long step_limit_ = default_step_limit;
 };
 
-// Runs lumokeys in the current folder: the script from `in`, state lines to `out`, messages
-// to `err`. Returns the exit status: 0 done, 1 start-up failed (the program also gives 1 when
-// another calculator holds the folder), 2 unreadable script, 3 a dialog waited for input the
-// script does not give, 4 a state line could not be written.
-int run_key_script(std::istream& in, std::ostream& out, std::ostream& err);
+// Where lumokeys writes: the state lines (nullptr: nowhere) and, with --print, each tape line
+// as UTF-8 as it is printed (nullptr: not at all).
+struct KeyScriptOutputs {
+    std::ostream* state = nullptr;
+    std::string state_name = "standard output";  // for a message
+    std::ostream* tape = nullptr;                // standard output
+};
+
+// Runs lumokeys in the current folder: the script from `in`, state lines and tape lines to
+// `to`, messages to `err`. Returns the exit status: 0 done, 1 start-up failed (the program
+// also gives 1 when another calculator holds the folder), 2 unreadable script, 3 a dialog
+// waited for input the script does not give, 4 a state or tape line could not be written.
+int run_key_script(std::istream& in, const KeyScriptOutputs& to, std::ostream& err);
 
 }  // namespace lumo

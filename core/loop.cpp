@@ -92,6 +92,12 @@ void idle_pass(Machine& m) {
     } else {
         std::string typed = m.pf->read_key();
         if (typed.empty()) return;
+        if (is_paste_key(typed)) {
+            m.idle_key_taken = true;
+            take_paste(m, std::string_view(typed).substr(2));
+            m.pf->present(true);
+            return;
+        }
         key = machine_key_for_pc_key(typed);
     }
     m.idle_key_taken = true;

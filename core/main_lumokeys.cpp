@@ -1,11 +1,13 @@
 // lumokeys: the calculator without a terminal, for tests, benchmarks and scripts. Reads a key
 // script on standard input in its machine folder (the current one or the user's own) and
-// writes the machine state as JSON.
+// writes the machine state as JSON; with --print, the tape's lines as they are printed.
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -23,11 +25,13 @@ const lumo::ProgramUsage usage{
     "[OPTION]...",
     "The calculator without a terminal, for tests, benchmarks and scripts: reads a key script\n"
     "on standard input, in the same machine folder as lumosim, and writes the machine state\n"
-    "as one line of JSON.",
-    {},
-    "Exit status: 0 at the end of the script, 1 when the machine cannot start, 2 for a\n"
-    "command line or a script that cannot be read, 3 when a dialog waits for input the script\n"
-    "does not give, 4 when the state could not be written. See lumokeys(1)."};
+    "as one line of JSON; with --print, the tape's lines instead, as they are printed.",
+    {{"print", "", "each tape line on standard output (UTF-8) as it is printed, not the state"},
+     {"state", "FILE", "the state lines to FILE (with --print, else they are not written)"}},
+    "Exit status: 0 at the end of the script, 1 when the machine cannot start or FILE cannot\n"
+    "be made, 2 for a command line or a script that cannot be read, 3 when a dialog waits for\n"
+    "input the script does not give, 4 when the state or the tape could not be written. See\n"
+    "lumokeys(1)."};
 
 // The files the machine keeps open, the folder's lock and those it opens one at a time.
 constexpr int open_files_needed = 16;
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
     int closed = lumo::reserve_standard_files();
     lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
     if (line.answered) return line.status;
+    // Named from where lumokeys was started, before it goes to its machine folder.
+    const std::string state_path =
+        line.has("state") ? std::filesystem::absolute(line.value("state")).string() : "";
     if (closed & lumo::standard_input_closed) {
         std::cerr << "lumokeys: the script cannot be read: standard input is closed\n";
         return 2;
@@ -77,6 +84,20 @@ int main(int argc, char** argv) {
                   << std::strerror(errno) << '\n';
         return 2;
     }
+    lumo::KeyScriptOutputs to;
+    std::ofstream state_file;
+    if (line.has("state")) {
+        state_file.open(state_path, std::ios::binary | std::ios::trunc);
+        if (!state_file) {
+            std::cerr << "lumokeys: cannot write the state to " << line.value("state") << '\n';
+            return 1;
+        }
+        to.state = &state_file;
+        to.state_name = line.value("state");
+    } else if (!line.has("print")) {
+        to.state = &std::cout;
+    }
+    if (line.has("print")) to.tape = &std::cout;
     std::istringstream in(std::move(script));
-    return lumo::run_key_script(in, std::cout, std::cerr);
+    return lumo::run_key_script(in, to, std::cerr);
 }

@@ -7,7 +7,40 @@ namespace {
 // The operation characters that stand for the digits 0 to 9.
 constexpr std::string_view digit_symbols = "S\x19\x18\x17+-x\xF6\x04*";
 
+// Operations that stand alone (+ - x ÷ √ ↓ ↑ *); with a register letter, or after "/", also
+// the print ♦ and the exchange ↨.
+constexpr std::string_view bare_operations = "+-x\xF6\xFB\x19\x18*";
+constexpr std::string_view lettered_operations = "+-x\xF6\xFB\x19\x18*\x17\x04";
+constexpr std::string_view register_letters = "ABCDEFR";
+constexpr std::string_view jump_letters = "VWYZ";
+
+bool is_one_of(char c, std::string_view set) {
+    return set.find(c) != std::string_view::npos;
+}
+
+// What may follow a register letter (and its "/"): an operation, or a jump letter, which
+// makes a jump (C, D, R) or a reference point (A, B, E, F).
+bool ends_lettered_step(char c) {
+    return is_one_of(c, lettered_operations) || is_one_of(c, jump_letters);
+}
+
 }  // namespace
+
+bool is_step_text(std::string_view t) {
+    switch (t.size()) {
+        case 1:
+            return is_one_of(t[0], bare_operations) || is_one_of(t[0], jump_letters) || t[0] == 'S';
+        case 2:
+            if (t == "RS" || t == "M\x04" || t == "M\x17") return true;
+            if (t[0] == '/')
+                return is_one_of(t[1], lettered_operations) || is_one_of(t[1], jump_letters);
+            return is_one_of(t[0], register_letters) && ends_lettered_step(t[1]);
+        case 3:
+            return is_one_of(t[0], register_letters) && t[1] == '/' && ends_lettered_step(t[2]);
+        default:
+            return false;
+    }
+}
 
 int digit_of_symbol(char symbol) {
     std::size_t at = digit_symbols.find(symbol);

@@ -41,6 +41,12 @@ DigitStep split_digit_step(std::string_view step);
 // which ends the constant, "R" or "F" for the others.
 char digit_step_letter(bool most_significant, bool positive);
 
+// Whether the text is a step of the notation, one that keying its characters stores as it
+// stands (code page 437): an operation, a register letter with or without "/" before an
+// operation or a jump letter, "M♦", "M↨", "/" before an operation, "S", "RS", a bare jump or
+// "/" and a jump. "♦" alone is stored as "M♦" and "BS" as "S", so neither is one.
+bool is_step_text(std::string_view text);
+
 // The split flag of an instruction: its second character is "/" ("B/+", "C/V").
 inline bool has_split_flag(std::string_view instruction) {
     return instruction.size() > 1 && instruction[1] == '/';

@@ -72,6 +72,8 @@ void put_on_tape(Machine& m, const std::string& line, bool continue_line, int in
         std::memcpy(shown + width, "\r\n", 2);
         append_to_file(m, m.print_file, std::string_view(shown, width + 2), true);
     }
+    if (ink != ink_red && pf.printed_line) [[unlikely]]
+        pf.printed_line(std::string_view(shown, width));
     pf.color(7, 0);
 }
 

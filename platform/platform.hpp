@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace lumo {
 
@@ -42,6 +43,16 @@ constexpr int scan_of_function_key(int n) {
 
 inline std::string two_byte_key(int scan) {
     return std::string(1, '\0') + static_cast<char>(scan);
+}
+
+// Text pasted into the terminal comes as one key of its own: "\0", scan_paste, then the
+// pasted text as UTF-8 (no DOS key has this scan code).
+inline constexpr int scan_paste = 0xFE;
+inline std::string paste_key(std::string_view utf8) {
+    return two_byte_key(scan_paste) + std::string(utf8);
+}
+inline bool is_paste_key(std::string_view key) {
+    return key.size() >= 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan_paste;
 }
 
 class Platform {
@@ -76,6 +87,10 @@ class Platform {
     // A back end calls this right before it reads screen memory to show it, so that fields
     // the machine draws only when they are seen are drawn first (start_up sets it).
     std::function<void()> before_frame;
+    // When set, called with every line that goes to the print file, as it is printed (code
+    // page 437, the tape's 28 characters without a line end): lumokeys --print. Unset, a
+    // printed line costs one test of it.
+    std::function<void(std::string_view)> printed_line;
 
     // --- back end services ---
     // Shows what changed in screen memory. now = true after a handled key; otherwise a back

@@ -31,6 +31,7 @@
 #include "terminal/terminal_editor.hpp"
 #include "terminal/terminal_frame.hpp"
 #include "terminal/terminal_input.hpp"
+#include "terminal/terminal_paste.hpp"
 #include "terminal/terminal_settle.hpp"
 #include "terminal/terminal_signals.hpp"
 
@@ -55,6 +56,8 @@ constexpr const char* early_reset = "\033[?1l\033>\033[0m\033[?25h\033[?1049l";
 // 25 ms holds a mouse report that arrives in two pieces; a shorter delay splits it into a
 // stray ESC (which would stop a running program) and text.
 constexpr int escape_delay_ms = 25;
+// A paste whose end mark is this late is taken as it stands.
+constexpr int paste_wait_ms = 1000;
 constexpr std::size_t key_buffer_limit = 256;
 constexpr int ctrl_z = 26;
 constexpr int input_check_us = 1000;  // reads between polls of a busy program
@@ -140,6 +143,8 @@ struct TerminalPlatform::Screen {
     long inputs = 0;  // keys and mouse reports read so far
     // A mouse report arriving in pieces is held as long as ncurses holds a key's.
     SgrMouseReader reader{escape_delay_ms};
+    // Taken before the mouse reader: what is pasted is one paste, not keys.
+    PasteReader paste{paste_wait_ms};
     int signals_seen = 0;
     bool suspend_key = false;  // Ctrl-Z was typed: suspend once the input is read
     bool mouse_ok = false;
@@ -266,7 +271,8 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     use_utf8_ctype();
     // Before curses starts: the modes to put back after a crash, and our handlers in place so
     // that ncurses installs none of its own.
-    install_terminal_signals(s.in_fd, s.out_fd, std::string(mouse_reports_off) + early_reset);
+    install_terminal_signals(s.in_fd, s.out_fd,
+                             std::string(mouse_reports_off) + paste_mode_off + early_reset);
     s.signals_seen = terminal_signals_received();  // those of an earlier screen are old news
     s.scr = newterm(nullptr, stdout, stdin);
     if (s.scr == nullptr) {
@@ -293,9 +299,10 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
-    std::string reset = std::string(mouse_reports_off) + output_capability("rmkx") +
-                        output_capability("sgr0") + output_capability("cnorm") +
-                        output_capability("rmcup");
+    write_all(s.out_fd, paste_mode_on);
+    std::string reset = std::string(mouse_reports_off) + paste_mode_off +
+                        output_capability("rmkx") + output_capability("sgr0") +
+                        output_capability("cnorm") + output_capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += output_capability("oc");
     s.cursor_style = capability("Ss");
     if (!s.cursor_style.empty()) reset += output_capability("Se");
@@ -368,14 +375,25 @@ void TerminalPlatform::pump(int timeout_ms) {
         while ((got = wget_wch(s.input, &ch)) != ERR) {
             ++read_now, ++s.inputs;
             TerminalCode code{got == KEY_CODE_YES, static_cast<int>(ch)};
-            for (const TerminalEvent& e : s.reader.feed(code, now_ms)) take_event(e);
+            take_codes(s.paste.feed(code, now_ms), now_ms);
         }
+        take_codes(s.paste.idle(now_ms), now_ms);
         for (const TerminalEvent& e : s.reader.idle(now_ms)) take_event(e);
         // Readable but nothing to read: the terminal has gone; stop polling it.
         if (read_now == 0 && (fds[0].revents & (POLLHUP | POLLERR))) s.input_lost = true;
     }
     if (s.suspend_key) s.suspend_key = false, suspend();
     notice_signals();
+}
+
+// A paste the paste reader has ended is one key, in its place among the others; the codes it
+// passes on go to the mouse reader.
+void TerminalPlatform::take_codes(const PasteCodes& codes, long now_ms) {
+    Screen& s = *screen_;
+    if (auto text = s.paste.take_paste())
+        if (s.keys.size() < key_buffer_limit) s.keys.push_back(paste_key(*text));
+    for (TerminalCode code : codes)
+        for (const TerminalEvent& e : s.reader.feed(code, now_ms)) take_event(e);
 }
 
 void TerminalPlatform::take_event(const TerminalEvent& e) {
@@ -597,6 +615,7 @@ void TerminalPlatform::enter_screen_mode() {
     // Everything drawn again (the size may have changed meanwhile), mouse reporting motion.
     screen_->resize();
     screen_->start_mouse();
+    write_all(screen_->out_fd, paste_mode_on);
     flush(true);
     // The terminal reported no mouse meanwhile: a button that came up then was never seen
     // coming up, and taken as still held it would give its key again on every pass.

@@ -27,6 +27,8 @@
 
 namespace lumo {
 
+class PasteCodes;  // terminal_paste.hpp
+
 struct TerminalEvent;
 
 class TerminalPlatform : public Platform {
@@ -83,6 +85,7 @@ class TerminalPlatform : public Platform {
     void look_while_busy();
     void pause_for(double seconds, bool until_press);
     void take_event(const TerminalEvent& e);
+    void take_codes(const PasteCodes& codes, long now_ms);
     void flush(bool now);
     void notice_signals();
     void leave_screen_mode();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/files.hpp"
+#include "terminal/terminal_paste.hpp"
 
 namespace lumo {
 
@@ -36,6 +37,7 @@ bool holds_answer(std::string_view seen) {
 
 bool settle_terminal_input(int in_fd, int out_fd, int wait_ms) {
     std::string ask(mouse_reports_off);
+    ask += paste_mode_off;
     ask += status_request;
     bool answered = false;
     if (write_all(out_fd, ask)) {

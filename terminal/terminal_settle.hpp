@@ -19,7 +19,8 @@ inline constexpr int settle_wait_ms = 250;
 inline constexpr std::string_view mouse_reports_off =
     "\033[?1003l\033[?1002l\033[?1006l\033[?1000l";
 
-// Mouse reporting off (every mode the back end may have switched on), the status request,
+// Mouse reporting and bracketed paste off (every mode the back end may have switched on),
+// the status request,
 // the input read up to its answer or until wait_ms, and the rest of the input discarded. In
 // non-canonical mode, as curses leaves the terminal. True when the terminal answered.
 bool settle_terminal_input(int in_fd, int out_fd, int wait_ms = settle_wait_ms);

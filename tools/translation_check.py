@@ -7,10 +7,10 @@ program the calculator stops with an error must stop in BASIC with the same code
     tools/translation_check.py BUILD show SETTING 'STEP STEP ...' [NUMBER ...]
 
 BUILD is a build folder (build/default). A program that cannot be recorded as generated
-(a step the keys turn into another one) is left out. Where the calculator's A became "%",
-the translation stops with "Errore %" by design while the calculator goes on: the lines
-printed up to there must agree. Each disagreement is printed with its seed; the last line
-gives the counts. bwbasic runs in an empty folder with no PATH, as the tests run it.
+(a step the keys turn into another one) is left out. A result too wide for the layout makes
+A "%" in both, which goes on and is refused as an operand alike. Each disagreement is
+printed with its seed; the last line gives the counts, and how many programs made A "%".
+bwbasic runs in an empty folder with no PATH, as the tests run it.
 """
 import json
 import multiprocessing
@@ -149,15 +149,26 @@ def step(r):
 def random_program(seed):
     r = random.Random(seed)
     steps = ['AV', 'S']
+    # A third of the programs first make A "%": a keyed number as wide as the layout, doubled.
+    overflow = r.random() < 0.33
+    setting = r.randint(2, 15) if overflow else r.randint(0, 15)
+    if overflow:
+        steps += ['\u2193', 'A+']
+    labels = ['W', 'Y', 'Z']  # each reference point once: a jump finds the first
     for _ in range(r.randint(3, 12)):
         if r.random() < 0.25:
             steps.append('S')
+        if labels and r.random() < 0.08:
+            label = labels.pop()
+            steps += ['/' + label, 'A/' + label]  # a conditional jump reads A
         steps.extend(constant(r) if r.random() < 0.15 else [step(r)])
         if r.random() < 0.5:
             steps.append(r.choice(['A\u2666', 'R\u2666', 'M\u2666']))
     steps += ['A\u2666', 'R\u2666', 'M\u2666', 'S']
     numbers = [number(r) for _ in range(steps.count('S'))]
-    return r.randint(0, 15), steps + ['V'], numbers
+    if overflow:
+        numbers[0] = ('-' if r.random() < 0.3 else '') + '9' * (23 - setting - 1) + '8'
+    return setting, steps + ['V'], numbers
 
 
 def verdict(build, setting, steps, numbers):
@@ -169,14 +180,12 @@ def verdict(build, setting, steps, numbers):
     code = state['error_code']
     expected = printed + (['Errore %d' % code] if code else [])
     if basic == expected:
-        return 'same', None
-    if basic and basic[-1].startswith('Errore'):
-        # The script's next stop resumes the calculator after an error, or A became "%":
-        # the translation has ended there, and what it printed must agree.
-        stop = basic[-1]
-        if (stop != 'Errore %' and code) or (stop == 'Errore %' and overflowed):
-            if basic[:-1] == printed[:len(basic) - 1]:
-                return 'same', None
+        return 'same %' if overflowed else 'same', None
+    if basic and basic[-1].startswith('Errore') and code:
+        # The script's next stop resumes the calculator after an error: the translation has
+        # ended there, and what it printed must agree.
+        if basic[:-1] == printed[:len(basic) - 1]:
+            return 'same %' if overflowed else 'same', None
     return 'different', (printed, code, basic, err)
 
 
@@ -207,7 +216,7 @@ def main():
         return 2
     build, count = os.path.abspath(sys.argv[1]), int(sys.argv[2])
     first = int(sys.argv[3]) if len(sys.argv) > 3 else 0
-    counts = {'same': 0, 'left out': 0, 'different': 0}
+    counts = {'same': 0, 'same %': 0, 'left out': 0, 'different': 0}
     with multiprocessing.Pool(4) as pool:
         for seed, setting, steps, numbers, result, detail in pool.imap_unordered(
                 check_seed, [(build, s) for s in range(first, first + count)]):
@@ -217,7 +226,9 @@ def main():
                 printed, code, basic, err = detail
                 print('  calculator (error code %d): %s' % (code, printed))
                 print('  translation: %s %s' % (basic, err.strip()))
-    print('%(same)d agree, %(different)d differ, %(left out)d left out' % counts)
+    print('%d agree (%d of them with A "%%"), %d differ, %d left out'
+          % (counts['same'] + counts['same %'], counts['same %'], counts['different'],
+             counts['left out']))
     return 1 if counts['different'] else 0
 
 

@@ -1,8 +1,10 @@
 // lumobas: translates a step listing into a QuickBASIC 4.5 program.
 //
-// On a terminal it shows its 80 x 25 screen; when standard input is not a terminal it reads
-// each answer as a line of standard input and writes its screen texts as plain lines, so
-// that scripts and tests can drive it.
+// With a listing named on the command line it translates that one without a question, its
+// screen's texts as plain lines on standard error. Otherwise it asks: on a terminal on its
+// 80 x 25 screen; when standard input is not a terminal it reads each answer as a line of
+// standard input and writes its screen texts as plain lines, so that scripts and tests can
+// drive it.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,17 +14,21 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/machine.hpp"
 #include "platform/command_line.hpp"
 #include "platform/cp437.hpp"
 #include "platform/file_lines.hpp"
 #include "platform/files.hpp"
 #include "platform/machine_folder.hpp"
+#include "screen/aux_screens.hpp"
 #include "terminal/terminal.hpp"
+#include "translator/listing.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
 #include "translator/text_files.hpp"
@@ -75,7 +81,8 @@ void write_screen_rows(const lumo::Platform& p) {
     std::cout << std::flush;
 }
 
-bool run_on_terminal(lumo::LumobasTrouble& trouble, const std::string& folder) {
+bool run_on_terminal(lumo::LumobasTrouble& trouble, const std::string& folder,
+                     const lumo::LumobasOptions& options) {
     std::optional<lumo::TerminalPlatform> terminal;
     try {
         terminal.emplace();
@@ -86,7 +93,7 @@ bool run_on_terminal(lumo::LumobasTrouble& trouble, const std::string& folder) {
     lumo::PlatformSink screen(*terminal);
     lumo::LumobasEnd end = lumo::LumobasEnd::screen_cleared;
     try {
-        end = lumo::run_lumobas(screen, &trouble, folder);
+        end = lumo::run_lumobas(screen, &trouble, folder, options);
     } catch (const Interrupted&) {
     }
     terminal->close();
@@ -110,6 +117,8 @@ static void tell(const lumo::LumobasTrouble& trouble) {
     if (!trouble.not_written.empty())
         std::cerr << "lumobas: " << trouble.not_written << " cannot be written (" << trouble.reason
                   << "): nothing was translated\n";
+    if (!trouble.refused.empty())
+        std::cerr << "lumobas: " << trouble.refused << ": nothing was translated\n";
 }
 
 // The folder of lumo.tbl and the libraries: "" for the current one, or the user's machine
@@ -125,19 +134,80 @@ static std::optional<std::string> translator_folder() {
 
 static const lumo::ProgramUsage usage{
     "lumobas",
-    "[OPTION]...",
-    "Translates a step listing of the calculator into a QuickBASIC 4.5 program: asks for the\n"
-    "listing's name on its screen (or, when standard input is no terminal, as a line of\n"
-    "standard input) and writes NAME.BAS in the current folder.",
-    {},
-    "Exit status: 0 on the screen whatever happens, or on plain lines once translated; 1 when\n"
-    "it cannot start or, on plain lines, cannot write the program or its lines (a full disk;\n"
-    "a reader that went away is no failure); 2 for a command line it cannot read. See\n"
-    "lumobas(1)."};
+    "[OPTION]... [LISTING [OUTPUT]]",
+    "Translates a step listing of the calculator (a card of schede/ too) into a QuickBASIC\n"
+    "4.5 program. With LISTING, translates it without a question into OUTPUT, or into the\n"
+    "listing's name cut before its first \".\" and \".BAS\"; its messages go to standard\n"
+    "error. Without, asks for the listing's name on its screen (or, when standard input is no\n"
+    "terminal, as a line of standard input).",
+    {{"decimals", "N", "the decimal setting the program starts with, 0 to 15 (else lumo.inf's)"},
+     {"after", "CARD", "a half card's program as read after this full card (steps 1 to 71)"}},
+    "Exit status: 0 when the program was written with every line translated (asked on the\n"
+    "screen: whatever happens); 1 when a LISTING could not be translated whole (a file missing\n"
+    "or too long, lines not translated, the program not written), when the answers on plain\n"
+    "lines cannot be written (a full disk; a reader that went away is no failure), or when\n"
+    "lumobas cannot start; 2 for a command line it cannot read. See lumobas(1).",
+    2};
+
+// The setting of --decimals, a whole number from 0 to 15; nothing (said) for any other text.
+static std::optional<int> decimals_given(const std::string& text) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos ||
+        std::stoi(text) > 15) {
+        std::cerr << "lumobas: --decimals takes a whole number from 0 to 15, not \"" << text
+                  << "\"\nTry 'lumobas --help' for more information.\n";
+        return std::nullopt;
+    }
+    return std::stoi(text);
+}
+
+// The setting the program starts with: --decimals, else lumo.inf of the machine folder read
+// as the calculator reads it, else the calculator's own 2.
+static lumo::LumobasOptions options_of(const lumo::CommandLine& line, const std::string& folder) {
+    std::optional<int> inf_setting;
+    const std::string settings = (std::filesystem::path(folder) / "lumo.inf").string();
+    if (std::FILE* f = lumo::open_for_reading(settings)) {
+        std::fclose(f);
+        lumo::Machine m;
+        lumo::read_settings(m, settings);
+        inf_setting = m.decimal_setting;
+    }
+    lumo::LumobasOptions options = lumo::options_from_settings_file(inf_setting);
+    if (line.has("decimals")) {
+        options.decimal_setting = *decimals_given(line.value("decimals"));
+        options.setting_source = "given with --decimals";
+    }
+    options.after_card = line.value("after");
+    return options;
+}
+
+// The listing named on the command line: the screen's texts on standard error, and exit
+// status 0 only for a program written with every line translated.
+static int translate_on_command_line(const lumo::CommandLine& line, const std::string& folder,
+                                     const lumo::LumobasOptions& options) {
+    const std::string& listing = line.operands[0];
+    const std::string output = line.operands.size() > 1 ? line.operands[1] : "";
+    std::istringstream no_answers;
+    lumo::PlainSink screen(no_answers, std::cerr);
+    lumo::LumobasTrouble trouble;
+    lumo::Translated result = lumo::Translated::not_written;
+    try {
+        result = lumo::translate_named(listing, output, screen, trouble, folder, options);
+    } catch (const std::exception& e) {
+        std::cerr << "lumobas: " << e.what() << '\n';
+        return 1;
+    }
+    tell(trouble);
+    const std::string written = output.empty() ? lumo::output_name(listing) : output;
+    if (result == lumo::Translated::whole) std::cerr << "lumobas: " << written << " written\n";
+    if (result == lumo::Translated::with_errors)
+        std::cerr << "lumobas: " << written << " written, with lines it could not translate\n";
+    return result == lumo::Translated::whole ? 0 : 1;
+}
 
 int main(int argc, char** argv) {
     lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
     if (line.answered) return line.status;
+    if (line.has("decimals") && !decimals_given(line.value("decimals"))) return lumo::usage_status;
     // On the screen lumobas ends with exit status 0 whatever happens; on plain lines an output
     // that cannot be written, or an unexpected failure, ends it with 1. Either way what went
     // wrong is named. A reader of the screen lines that went away leaves the translation to
@@ -149,10 +219,13 @@ int main(int argc, char** argv) {
     // screen (exit status 1).
     auto folder = translator_folder();
     if (!folder) return 1;
+    const lumo::LumobasOptions options = options_of(line, folder->empty() ? "." : *folder);
+    if (!line.operands.empty()) return translate_on_command_line(line, *folder, options);
     lumo::LumobasTrouble trouble;
     bool plain_lines = false;
     try {
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && run_on_terminal(trouble, *folder)) {
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
+            run_on_terminal(trouble, *folder, options)) {
             tell(trouble);
             return 0;
         }
@@ -160,7 +233,7 @@ int main(int argc, char** argv) {
         StandardOutput output;
         std::ostream out(&output);
         lumo::PlainSink screen(std::cin, out);
-        lumo::run_lumobas(screen, &trouble, *folder);
+        lumo::run_lumobas(screen, &trouble, *folder, options);
         tell(trouble);
         // A reader that went away chose to read no more; anything else lost the lines.
         if (output.error != 0 && output.error != EPIPE) {

@@ -36,7 +36,8 @@ void PlatformSink::draw_screen() {
 }
 
 // The answer is typed with echo after the question; Backspace takes back a character and
-// Enter ends. Keys that would run past the frame are refused.
+// Enter ends; a paste is typed as its first line. Keys that would run past the frame are
+// refused.
 std::string PlatformSink::ask(const std::string& question) {
     p_.locate(question_row, question_col);
     p_.print(question + "? ");
@@ -54,6 +55,17 @@ std::string PlatformSink::ask(const std::string& question) {
             if (answer.empty()) continue;
             answer.pop_back();
             p_.put_cell(question_row, col - 1, ' ', p_.current_attr());
+            continue;
+        }
+        if (is_paste_key(key)) {
+            // A name pasted in the terminal: its first line, as if typed.
+            std::string text = utf8_text_to_cp437(std::string_view(key).substr(2));
+            for (char c : text.substr(0, text.find_first_of("\r\n"))) {
+                const int at = first_col + static_cast<int>(answer.size());
+                if (static_cast<unsigned char>(c) < 32 || at > last_answer_col) continue;
+                answer += c;
+                p_.put_cell(question_row, at, static_cast<unsigned char>(c), p_.current_attr());
+            }
             continue;
         }
         if (key.size() != 1) continue;  // two-byte keys

@@ -25,7 +25,7 @@ bool translate_line(Translation& t, int i, std::ostream& out, ScreenSink& screen
     if (t.next_col > 75) ++t.next_row, t.next_col = 3;
     if (t.next_row > screen_rows) return false;
     char number[16];
-    std::snprintf(number, sizeof number, "%3d ", i);
+    std::snprintf(number, sizeof number, "%3d ", i + t.first_step - 1);
     screen.show(t.next_row, t.next_col, number);
     t.next_col += 4;
     ++t.error_count;

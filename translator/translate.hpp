@@ -18,6 +18,7 @@ struct Translation {
     std::vector<std::string> listing;  // prepared, constants converted
     int error_count = 0;
     int next_row = 8, next_col = 3;  // where the next unmatched-line number goes
+    int first_step = 1;  // the step of listing line 1: a half card's lines are steps 72 on
 
     void reset_counters() { error_count = 0, next_row = 8, next_col = 3; }
 };
@@ -25,8 +26,9 @@ struct Translation {
 // A count as the dialect prints a number: a blank, the digits, a blank.
 std::string count_text(int n);
 
-// Writes the output line of listing line i (1-based). Returns false when an unmatched
-// line's number would have to go below the last screen row.
+// Writes the output line of listing line i (1-based); an unmatched line is shown by its
+// step number. Returns false when an unmatched line's number would have to go below the
+// last screen row.
 bool translate_line(Translation& t, int i, std::ostream& out, ScreenSink& screen);
 
 }  // namespace lumo

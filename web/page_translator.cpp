@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/headless.hpp"
+#include "screen/aux_screens.hpp"
 #include "translator/listing.hpp"
 #include "translator/lumobas_flow.hpp"
 #include "translator/screen_sink.hpp"
@@ -46,6 +47,19 @@ bool prepare_folder() {
     return !ec;
 }
 
+// The program starts at the setting of the machine folder's lumo.inf, as lumobas's does: the
+// user's saved one, else the template's.
+lumo::LumobasOptions page_settings() {
+    for (const char* folder : {lumo::page_user_folder, lumo::page_template_folder}) {
+        const std::string file = (fs::path(folder) / "lumo.inf").string();
+        if (!fs::is_regular_file(file)) continue;
+        lumo::Machine m;
+        lumo::read_settings(m, file);
+        return lumo::options_from_settings_file(m.decimal_setting);
+    }
+    return lumo::options_from_settings_file(std::nullopt);
+}
+
 }  // namespace
 
 // Where the page writes the listing before it calls lumo_page_translate.
@@ -72,7 +86,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_translate(const char* name
     if (!ec) {
         lumo::PlatformSink sink(*screen);
         try {
-            lumo::LumobasEnd end = lumo::run_lumobas(sink, &trouble);
+            lumo::LumobasEnd end = lumo::run_lumobas(sink, &trouble, "", page_settings());
             std::string output = lumo::output_name(name);
             if (end == lumo::LumobasEnd::screen_kept && trouble.too_long.empty() &&
                 trouble.not_written.empty() && fs::exists(output))

@@ -28,10 +28,10 @@ class Lumokeys : public ::testing::Test {
         fs::copy_file(dir / "schermi" / "lumo.bld", dir / "schermi" / "lumomem.bld");
     }
 
-    Outcome run(const std::string& script) {
+    Outcome run(const std::string& script, const std::string& options = "") {
         put_file(dir / "script.txt", script);
-        std::string command = "cd '" + dir.string() + "' && '" LUMO_BIN_DIR "/lumokeys'" +
-                              " < script.txt > out.txt 2> err.txt";
+        std::string command = "cd '" + dir.string() + "' && '" LUMO_BIN_DIR "/lumokeys' " +
+                              options + " < script.txt > out.txt 2> err.txt";
         int raw = std::system(command.c_str());
         Outcome r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -71,6 +71,56 @@ std::vector<std::size_t> array_widths(const std::string& json, const std::string
         pos = close + 2;
     }
     return widths;
+}
+
+// --print: the tape's lines on standard output as they are printed, UTF-8 and LF, the same
+// lines lumo.prn receives; the state lines to --state's file or nowhere.
+TEST_F(Lumokeys, PrintGivesTheTapeLinesAndTheStateGoesToItsFile) {
+    const std::string script = "12.5+3x{state} r AV + A♦ V r 1{limit 9}V\n";
+    const std::vector<std::string> tape = {
+        "12.5   +                    ", " 3   x                      ",
+        "                   37.50  A♦", "001  AV                     ",
+        "002   +                     ", "003  A♦                     ",
+        "004   V                     ", "V                           ",
+        "                   38.50  A♦", "                   39.50  A♦",
+        "                   40.50  A♦"};
+    Outcome printed = run(script, "--print");
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.lines, tape);
+    std::string print_file;
+    for (const std::string& line : tape) print_file += line + "\r\n";
+    EXPECT_EQ(cp437_text_to_utf8(file_bytes(dir / "lumo.prn")), print_file);
+    EXPECT_FALSE(fs::exists(dir / "state.json"));
+
+    fs::remove(dir / "lumo.prn");
+    Outcome both = run(script, "--print --state state.json");
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.lines, tape);
+    std::istringstream state(file_bytes(dir / "state.json"));
+    std::vector<std::string> states;
+    for (std::string line; std::getline(state, line);) states.push_back(line);
+    ASSERT_EQ(states.size(), 2u);  // at {state} and at the end
+    EXPECT_EQ(field(states[0], "A"), "37.50");
+    EXPECT_EQ(field(states[1], "A"), "40.50");
+
+    Outcome state_only = run("1+", "--state state.json");
+    ASSERT_EQ(state_only.status, 0) << state_only.err;
+    EXPECT_TRUE(state_only.lines.empty());
+    EXPECT_EQ(field(file_bytes(dir / "state.json"), "A"), "1.00");
+
+    Outcome nowhere = run("1+", "--print --state no/such/folder/state.json");
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "lumokeys: cannot write the state to no/such/folder/state.json\n");
+}
+
+// The pipeline of the README: a PC key at the end of the script is read by the machine's next
+// idle pass, as lumosim reads it, instead of being left unread.
+TEST_F(Lumokeys, PcKeysLeftAtTheEndAreTaken) {
+    Outcome r = run("12.5+3x{enter}", "--print");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "12.5   +                    ", " 3   x                      ",
+                           "                   37.50  A♦", "                    3.00  M♦"}));
 }
 
 TEST_F(Lumokeys, KeysThenFinalState) {

@@ -294,6 +294,10 @@ void Session::key(const std::string& tmux_name) {
     tmux_.key(tmux_name);
 }
 
+void Session::paste(const std::string& text) {
+    tmux_.paste(text);
+}
+
 void Session::resize(int rows, int cols) {
     rows_ = rows, cols_ = cols;
     tmux_.resize(cols, rows);

@@ -125,6 +125,7 @@ class Session {
     CellPos mouse() const { return mouse_; }
 
     void type(const std::string& text);      // literal characters on the PC keyboard
+    void paste(const std::string& text);     // pasted in the terminal (bracketed paste)
     void key(const std::string& tmux_name);  // a named key: Enter, Escape, Up, BSpace...
     void resize(int rows, int cols);
     void signal(int sig);     // to the program

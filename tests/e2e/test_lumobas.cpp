@@ -46,6 +46,12 @@ std::string translation_of(const std::vector<std::string>& table, const std::str
 std::vector<std::string> expected_program(const MachineFolder& f, const std::string& listing) {
     std::vector<std::string> table = lines_of(f.read("lumo.tbl"));
     std::vector<std::string> out = lines_of(f.read("lumolib.001"));
+    // The head says where the decimal setting came from: the machine folder's lumo.inf.
+    for (std::string& line : out)
+        if (line.rfind("REM Decimal setting", 0) == 0)
+            line =
+                "REM Decimal setting 2, as lumo.inf of the machine folder has it (0 to 15): "
+                "change it here as on the machine.";
     out.push_back("");
     std::vector<std::string> steps = lines_of(listing);
     for (std::size_t i = 0; i < steps.size(); ++i) {

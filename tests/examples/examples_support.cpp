@@ -304,67 +304,25 @@ Lines card_lines(int card) {
     return split_text_lines(file_bytes(schede_dir() / card_file(card)));
 }
 
-namespace {
-
-// Replaces a whole line of the program's head; false (and a test failure) when it is missing.
-bool set_head_line(std::string& program, const std::string& line, const std::string& with) {
-    const std::size_t at = program.find("\r\n" + line + "\r\n");
-    EXPECT_NE(at, std::string::npos) << "no line " << line << " in the program";
-    if (at == std::string::npos) return false;
-    program.replace(at + 2, line.size(), with);
-    return true;
-}
-
-}  // namespace
-
 std::string translated_program(const Example& e) {
     TempFolder work("lumo_examples_bas");
     for (const char* f : {"lumo.tbl", "lumolib.001", "lumolib.002"})
         fs::copy_file(machine_dir() / f, work.path() / f);
     const std::vector<int> cards = cards_read(e);
-    std::string listing_name, program_name, expected_report;
-    if (!e.half) {
-        // The card itself is the listing: its marker line is a REM, its six register lines
-        // are the only lines lumobas cannot translate.
-        listing_name = card_file(e.card);
-        fs::copy_file(schede_dir() / listing_name, work.path() / listing_name);
-        program_name = "lumocard.BAS";
-        const int n = e.steps;
-        expected_report = "Numero passi :  " + std::to_string(n + 7) + " \n";
-        for (int line = n + 2; line <= n + 7; ++line) {
-            char number[16];
-            std::snprintf(number, sizeof number, "%3d \n", line);
-            expected_report += number;
-        }
-        expected_report += "Trovati 6 errori.\n";
-    } else {
-        // Program memory after both reads: steps 1 to 71 of the full card, then the half card.
-        if (cards.size() != 2) ADD_FAILURE() << e.name() << " reads no full card before";
-        if (cards.size() != 2) return "";
-        Lines steps = card_lines(cards[0]);
-        steps.resize(71);
-        for (const std::string& line : card_lines(e.card)) steps.push_back(line);
-        while (!steps.empty() && steps.back().empty()) steps.pop_back();
-        put_file(work.path() / "P.LST", test::crlf(steps));
-        listing_name = "P.LST";
-        program_name = "P.BAS";
-        expected_report = "Numero passi :  " + std::to_string(steps.size()) + " \n";
-    }
-    const auto run = test::run_program({test::lumobas}, work.path(), listing_name + "\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find(expected_report), std::string::npos) << "lumobas reported:\n"
-                                                                << run.out << "instead of:\n"
-                                                                << expected_report;
-    if (e.half) {
-        EXPECT_EQ(run.out.find("Trovati"), std::string::npos) << run.out;
-    }
-    std::string program = file_bytes(work.path() / program_name);
-    // The head's lines a user sets as the machine stands: the decimal setting, and for a half
-    // card the highest step 120 its reading leaves (D to F/ taken over); a full card's marker
-    // leaves every register free, as the head's 0 does.
-    const bool set = set_head_line(program, "ND# = 2", "ND# = " + std::to_string(e.setting)) &&
-                     (!e.half || set_head_line(program, "LP# = 0", "LP# = 120"));
-    return set ? program : "";
+    for (int card : cards)
+        fs::copy_file(schede_dir() / card_file(card), work.path() / card_file(card));
+    // The card as the machine holds it once read, at the example's setting: a half card after
+    // the full card read before it.
+    std::vector<std::string> argv = {test::lumobas, "--decimals", std::to_string(e.setting)};
+    if (e.half && cards.size() != 2) ADD_FAILURE() << e.name() << " reads no full card before";
+    if (e.half && cards.size() != 2) return "";
+    if (e.half) argv.insert(argv.end(), {"--after", card_file(cards[0])});
+    argv.insert(argv.end(), {card_file(e.card), "P.BAS"});
+    const int steps = e.half ? 120 : e.steps;  // after a half card: steps 1 to 120
+    const auto run = test::run_program(argv, work.path(), "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Numero passi :  " + std::to_string(steps) + " \nlumobas: P.BAS written\n");
+    return file_bytes(work.path() / "P.BAS");
 }
 
 }  // namespace lumo::examples

@@ -37,6 +37,9 @@ struct Example {
     std::string problem;  // what the document lacks or gets wrong for this card, if anything
     std::string name() const { return "card" + std::to_string(card); }
 };
+inline void PrintTo(const Example& e, std::ostream* os) {
+    *os << e.name();
+}
 
 // The entries of the card index (UTF-8 text); what an entry lacks goes to its `problem`.
 std::vector<Example> read_index(const std::string& text);
@@ -89,9 +92,9 @@ Lines state_steps(const std::string& state);
 std::string card_file(int card);
 Lines card_lines(int card);
 
-// The BASIC program for the program memory the example's cards leave, with the example's
-// decimal setting: a full card is translated as it is, a half card together with the full
-// card read before it. "" (and a test failure) when that goes wrong.
+// The BASIC program lumobas writes for the program memory the example's cards leave, at the
+// example's decimal setting (--decimals): a full card translated as it is, a half card after
+// the full card read before it (--after). "" (and a test failure) when that goes wrong.
 std::string translated_program(const Example& e);
 
 }  // namespace lumo::examples

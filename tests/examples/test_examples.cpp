@@ -76,6 +76,28 @@ TEST_P(Examples, TranslationPrintsTheSameLines) {
         << "with the constants in single precision";
 }
 
+// Each card alone, as a user translates it: every line translated, nothing said wrong.
+TEST_P(Examples, CardAloneTranslatesWhole) {
+    if (!fs::exists(test::lumobas)) GTEST_SKIP() << test::lumobas << " is not built";
+    const Example& e = GetParam();
+    test::TempFolder work("lumo_examples_alone");
+    for (const char* f : {"lumo.tbl", "lumolib.001", "lumolib.002"})
+        fs::copy_file(machine_dir() / f, work.path() / f);
+    fs::create_directory(work.path() / "schede");
+    fs::copy_file(schede_dir() / card_file(e.card), work.path() / "schede" / card_file(e.card));
+    const auto run =
+        test::run_program({test::lumobas, "schede/" + card_file(e.card)}, work.path(), "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("Trovati"), std::string::npos) << run.err;
+    const std::string program = test::file_bytes(work.path() / "schede" / "lumocard.BAS");
+    EXPECT_EQ(program.find("Voce non trovata!"), std::string::npos);
+    // A half card's steps are steps 72 to 120 of a machine that read nothing else: the highest
+    // step 120 takes D to F/ over.
+    EXPECT_NE(program.find(e.half ? "\r\nLP# = 120\r\n"
+                                  : "\r\nLP# = " + std::to_string(e.steps) + "\r\n"),
+              std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Index, Examples, ::testing::ValuesIn(index_examples()),
                          [](const auto& param_info) { return param_info.param.name(); });
 

@@ -1,6 +1,7 @@
 // Terminal input: any bytes as a terminal would send them (keys, broken escape sequences,
 // mouse reports), read the way the terminal back end reads them: ncursesw's wget_wch on a
-// screen made once with newterm, every code through an SgrMouseReader, then dos_key, getmouse
+// screen made once with newterm, every code through a PasteReader and an SgrMouseReader (a
+// paste is one key of bounded size), then dos_key, getmouse
 // and mouse_report for an X10 report, apply_mouse_report. Two terminal types: SGR mouse reports
 // (xterm, taken off ncurses' key table) and X10 ones (screen, read by ncurses). The bytes come
 // in two writes, read as two calls of the back end's pump some milliseconds apart.
@@ -19,6 +20,7 @@
 #include "platform/mouse_driver.hpp"
 #include "terminal/terminal_frame.hpp"
 #include "terminal/terminal_input.hpp"
+#include "terminal/terminal_paste.hpp"
 
 namespace {
 
@@ -83,7 +85,7 @@ void check_key(const std::string& key) {
 struct Reading {
     lumo::MouseDriver& mouse;
     const lumo::Layout& layout;
-    std::size_t keys = 0;  // events other than a report
+    std::size_t keys = 0;  // events other than a report, and pastes
 };
 
 void take_event(const lumo::TerminalEvent& e, Reading& r) {
@@ -103,15 +105,30 @@ void take_event(const lumo::TerminalEvent& e, Reading& r) {
     check_mouse(r.mouse);
 }
 
+struct Readers {
+    lumo::PasteReader paste{25};
+    lumo::SgrMouseReader mouse{25};
+};
+
+void take_codes(const lumo::PasteCodes& codes, Readers& readers, long now_ms, Reading& r) {
+    if (auto text = readers.paste.take_paste()) {
+        FUZZ_CHECK(text->size() <= lumo::max_paste_bytes);
+        ++r.keys;
+    }
+    for (lumo::TerminalCode code : codes)
+        for (const lumo::TerminalEvent& e : readers.mouse.feed(code, now_ms)) take_event(e, r);
+}
+
 // Everything ncurses has ready, as one call of pump at now_ms reads it.
-void pump(TerminalFeed& feed, lumo::SgrMouseReader& reader, long now_ms, Reading& r) {
+void pump(TerminalFeed& feed, Readers& readers, long now_ms, Reading& r) {
     wint_t ch = 0;
     int got;
     while ((got = wget_wch(feed.input, &ch)) != ERR) {
         lumo::TerminalCode code{got == KEY_CODE_YES, static_cast<int>(ch)};
-        for (const lumo::TerminalEvent& e : reader.feed(code, now_ms)) take_event(e, r);
+        take_codes(readers.paste.feed(code, now_ms), readers, now_ms, r);
     }
-    for (const lumo::TerminalEvent& e : reader.idle(now_ms)) take_event(e, r);
+    take_codes(readers.paste.idle(now_ms), readers, now_ms, r);
+    for (const lumo::TerminalEvent& e : readers.mouse.idle(now_ms)) take_event(e, r);
 }
 
 void write_bytes(const TerminalFeed& feed, const std::string& bytes) {
@@ -152,12 +169,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     set_term(feed.screen);
     flushinp();  // nothing that an earlier input left behind
-    lumo::SgrMouseReader reader(25);
+    Readers readers;
     Reading reading{mouse, layout};
     write_bytes(feed, bytes.substr(0, split));
-    pump(feed, reader, 1000, reading);
+    pump(feed, readers, 1000, reading);
     write_bytes(feed, bytes.substr(split));
-    pump(feed, reader, 1000 + gap_ms, reading);
+    pump(feed, readers, 1000 + gap_ms, reading);
     FUZZ_CHECK(reading.keys <= bytes.size());  // every key takes a byte at least
     // Whatever ncurses left in the pipe must not reach the next input.
     char rest[4096];

@@ -61,6 +61,8 @@ seed("terminal_input", "cursor_keys", head(0) + b"\x1b[A\x1b[B\x1bOP\x1b[2~\x1b[
 seed("terminal_input", "sgr_mouse", head(0) + b"\x1b[<0;41;12M\x1b[<0;41;12m\x1b[<2;3;4M")
 seed("terminal_input", "x10_mouse", head(1) + b"\x1b[M !!\x1b[M#!!\x1b[M\"5(")
 seed("terminal_input", "broken", head(0) + b"\x1b[<0;41\x1b[\x1b[M\xc3")
+seed("terminal_input", "paste", head(0) + "\x1b[200~AV\r+\rA♦\r\x1b[20\x1b[201~1".encode())
+seed("terminal_input", "paste_unended", head(0) + b"\x1b[200~S\r\x1b[<0;1;1M\x1b[2")
 
 # Key dispatch: switches, decimal setting, step limit (two bytes), then items: an item kind
 # (0-8 key of the table, 9 any byte as key, 10-11 click row col, 12 right click, 13-15 PC key).

@@ -189,6 +189,12 @@ void TmuxSession::keys(const std::string& text) {
 void TmuxSession::key(const std::string& name) {
     tmux({"send-keys", "-t", target_, name});
 }
+void TmuxSession::paste(const std::string& text) {
+    const std::string file = dir_ + "/paste.txt";
+    std::ofstream(file, std::ios::binary) << text;
+    tmux({"load-buffer", "-b", "lumo_paste", file});
+    tmux({"paste-buffer", "-p", "-d", "-b", "lumo_paste", "-t", target_});
+}
 
 capture::Screen TmuxSession::screen() {
     return capture::parse_capture(tmux({"capture-pane", "-p", "-e", "-N", "-t", target_}), cols_,

@@ -59,7 +59,10 @@ class TmuxSession {
         press(row, col, button), release(row, col, button);
     }
 
-    void keys(const std::string& text);      // typed literally (UTF-8)
+    void keys(const std::string& text);  // typed literally (UTF-8)
+    // Pasted as a terminal pastes (tmux paste-buffer -p): between the bracketed-paste marks
+    // when the program asked for them, each line end a CR.
+    void paste(const std::string& text);
     void key(const std::string& tmux_name);  // one named key: Up, Down, Left, Right, End, IC, DC,
                                              // Enter, Escape, BSpace, F1 ..., C-c
     capture::Screen screen();

@@ -76,7 +76,7 @@ TEST(House, TheDocumentHasItsTable) {
     for (const Rule& r : rules) rows.insert(r.pattern);
     for (const char* needed :
          {"platform/", "decimal/", "terminal/", "web/browser*", "web/", "screen/", "cards/",
-          "core/", "core/main_*", "translator/", "translator/main_*", "tools/"})
+          "core/", "core/main_*", "translator/", "translator/main_*", "paper/", "tools/"})
         EXPECT_TRUE(rows.count(needed)) << "docs/README.md has no row for " << needed;
 }
 
@@ -86,7 +86,7 @@ TEST(House, EveryIncludeIsOneTheTableAllows) {
     const std::regex include(R"re(^\s*#\s*include\s+"([a-z_]+)/)re");
     int files = 0;
     for (const char* top : {"platform", "decimal", "terminal", "web", "screen", "cards", "core",
-                            "translator", "tools"}) {
+                            "translator", "paper", "tools"}) {
         for (const auto& entry : fs::recursive_directory_iterator(source_dir / top)) {
             const std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;

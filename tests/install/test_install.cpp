@@ -90,12 +90,13 @@ class Installed : public ::testing::Test {
 
 TEST_F(Installed, TreeHoldsTheProgramsTheDefaultTemplateAndTheManuals) {
     for (const char* f :
-         {"bin/lumosim", "bin/lumokeys", "bin/lumobas", "share/lumo/template/lumo.asc",
-          "share/lumo/template/lumo.tbl", "share/lumo/template/lumolib.001",
-          "share/lumo/template/lumolib.002", "share/lumo/template/schermi/lumo.bld",
-          "share/lumo/template/schermi/lumohlp7.bld", "share/lumo/template/schermi/lumomem.bld",
-          "share/man/man1/lumosim.1.gz", "share/man/man1/lumokeys.1.gz",
-          "share/man/man1/lumobas.1.gz"})
+         {"bin/lumosim", "bin/lumokeys", "bin/lumobas", "bin/lumotape",
+          "share/lumo/template/lumo.asc", "share/lumo/template/lumo.tbl",
+          "share/lumo/template/lumolib.001", "share/lumo/template/lumolib.002",
+          "share/lumo/template/schermi/lumo.bld", "share/lumo/template/schermi/lumohlp7.bld",
+          "share/lumo/template/schermi/lumomem.bld", "share/man/man1/lumosim.1.gz",
+          "share/man/man1/lumokeys.1.gz", "share/man/man1/lumobas.1.gz",
+          "share/man/man1/lumotape.1.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix() / f)) << f;
     // Every file of the template, as it ships (the example cards among them)...
     std::ifstream list(LUMO_TEMPLATE_LIST);
@@ -145,6 +146,17 @@ TEST_F(Installed, LumobasReadsTheListingHereAndTheTableFromTheUsersFolder) {
                          user.string() + "\n");
     EXPECT_NE(file_bytes(empty / "P.BAS").find("REM"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(user / "lumo.tbl"));
+}
+
+TEST_F(Installed, LumotapeWritesTheTapeOfTheUsersFolder) {
+    ASSERT_EQ(run("lumokeys", "1 2 . 5 + 3 x", empty).status, 0);
+    Outcome r = run("lumotape", "", empty);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "12.5   +                    \n 3   x                      \n"
+              "                   37.50  A♦\n");
+    EXPECT_EQ(r.err, "lumotape: reading lumo.prn of the machine folder " + user.string() + "\n");
+    EXPECT_TRUE(fs::is_empty(empty));
 }
 
 struct RefusedCase {

@@ -34,17 +34,14 @@ std::string translate(const Lines& steps, int setting) {
     std::string listing;
     for (const std::string& step : steps) listing += utf8_to_cp437(step) + "\r\n";
     put_file(work.path() / "P.LST", listing);
-    const auto translated = run_program({lumobas}, work.path(), "P.LST\n");
-    EXPECT_EQ(translated.status, 0);
-    EXPECT_EQ(translated.out.find("Trovati"), std::string::npos) << translated.out;
+    const auto translated =
+        run_program({lumobas, "--decimals", std::to_string(setting), "P.LST"}, work.path(), "");
+    EXPECT_EQ(translated.status, 0) << translated.err;
+    EXPECT_EQ(translated.err.find("Trovati"), std::string::npos) << translated.err;
 
-    // The decimal setting is the line of the head that the user changes.
+    // The highest step is the line of the head that the user sets as the machine stands.
     std::string program = file_bytes(work.path() / "P.BAS");
-    const std::string setting_line = "\r\nND# = 2\r\n";
-    const std::size_t at = program.find(setting_line);
-    EXPECT_NE(at, std::string::npos) << "no decimal setting line in the program";
-    if (at == std::string::npos) return "";
-    program.replace(at, setting_line.size(), "\r\nND# = " + std::to_string(setting) + "\r\n");
+    EXPECT_NE(program.find("\r\nND# = " + std::to_string(setting) + "\r\n"), std::string::npos);
     const std::string highest_line = "\r\nLP# = 0\r\n";
     const std::size_t lp = program.find(highest_line);
     EXPECT_NE(lp, std::string::npos) << "no highest step line in the program";

@@ -19,9 +19,9 @@ inline const std::string lumobas = std::string(LUMO_BIN_DIR) + "/lumobas";
 inline const std::string lumokeys = std::string(LUMO_BIN_DIR) + "/lumokeys";
 inline const std::string bwbasic = "/usr/bin/bwbasic";
 
-// The program lumobas writes for the listing (steps in UTF-8), with the decimal setting and
-// the highest step (the number of steps, as the calculator records them) put on the head's
-// lines for them; "" (and a test failure) when that goes wrong.
+// The program lumobas writes for the listing (steps in UTF-8) at the decimal setting
+// (--decimals), with the highest step (the number of steps, as the calculator records them)
+// put on the head's line for it; "" (and a test failure) when that goes wrong.
 std::string translate(const Lines& steps, int setting);
 
 // The program as QuickBASIC reads it: a number of at most 7 digits written in the program is

@@ -185,15 +185,18 @@ TEST(EdgePrograms, LongPrograms) {
 }
 
 // Where a sum stops fitting the layout of each setting: the first sum is the largest that
-// fits, one more makes A "%" on the machine and stops the translation with "Errore %". A
-// negative sum stops one unit earlier, since its minus sign takes a place.
+// fits, one more makes A "%", which prints as "%" in the layout and goes on; a sum with "%"
+// is then refused with error 1, on the machine and in the translation alike. A negative sum
+// stops fitting one unit earlier, since its minus sign takes a place.
 EdgeProgram overflow_program(int setting, bool negative) {
     const std::string sign = negative ? "-" : "";
+    const Lines after = {"M♦", "A↨", "M♦", "A↨", "+", "A♦", "V"};  // "%" moved, then refused
     if (setting == 0) {
         // 24 places: seven doublings of a keyed number of at most 22 digits reach them.
         Lines steps = {"AV", "S", "↓"};
         for (int i = 0; i < 7; ++i) steps.push_back("A+");
-        for (const char* s : {"A♦", "S", "+", "A♦", "V"}) steps.push_back(s);
+        for (const char* s : {"A♦", "S", "+", "A♦"}) steps.push_back(s);
+        steps.insert(steps.end(), after.begin(), after.end());
         return {
             "doublings",
             0,
@@ -203,10 +206,9 @@ EdgeProgram overflow_program(int setting, bool negative) {
     const int places = 23 - setting - (negative ? 1 : 0);
     std::string start(static_cast<std::size_t>(places), '9');
     start.back() = '8';
-    return {"sums",
-            setting,
-            {"AV", "S", "↓", "S", "+", "A♦", "S", "+", "A♦", "V"},
-            {sign + start, sign + "1", sign + "1"}};
+    Lines steps = {"AV", "S", "↓", "S", "+", "A♦", "S", "+", "A♦"};
+    steps.insert(steps.end(), after.begin(), after.end());
+    return {"sums", setting, steps, {sign + start, sign + "1", sign + "1"}};
 }
 
 TEST(EdgePrograms, OverflowAtEverySetting) {
@@ -219,13 +221,39 @@ TEST(EdgePrograms, OverflowAtEverySetting) {
             for (const std::string& n : p.numbers) numbers += n + "\n";
             const CalculatorRun calc = run_in_calculator(key_script(p.steps, p.numbers), d);
             ASSERT_EQ(state_field(calc.state, "A"), "\"%\"") << "the second sum fits";
+            ASSERT_EQ(state_field(calc.state, "error_code"), "1");
             const Lines printed = calculator_prints(calc.print_file);
-            ASSERT_EQ(printed.size(), 2u);
+            ASSERT_EQ(printed.size(), 4u);
             const std::string out = run_in_bwbasic(translate(p.steps, d), numbers);
-            EXPECT_EQ(basic_prints(out), Lines{printed[0]});
-            EXPECT_EQ(basic_error(out), "Errore %");
+            EXPECT_EQ(basic_prints(out), printed);
+            EXPECT_EQ(basic_error(out), "Errore 1");
         }
     }
+}
+
+// What "%" in A does next, as the machine does it: a quotient or a root too wide leaves A
+// "%" and R the remainder of nothing taken away; "%" counts as a number in use beside a whole
+// register; a conditional jump does not take it for above zero.
+const EdgeProgram with_overflow[] = {
+    {"a quotient too wide",
+     3,
+     {"AV", "S", "↓", "S", "÷", "A♦", "R♦", "V"},
+     {"199999999999999999996", "0.734"}},
+    {"a root too wide", 15, {"AV", "S", "√", "A♦", "R♦", "M♦", "V"}, {"1000000000000000000"}},
+    {"%"
+     " in the split half beside a long number",
+     2,
+     {"AV", "S", "↓", "A+", "B/↨", "S", "B↑", "B♦", "V"},
+     {"999999999999999999998", "12345678901234"}},
+    {"a conditional jump on %",
+     2,
+     {"AV", "S", "↓", "A+", "/W", "A♦", "A/W", "A♦", "R♦", "V"},
+     {"999999999999999999998"}},
+};
+
+TEST(EdgePrograms, WhatOverflowLeaves) {
+    if (tools_missing()) GTEST_SKIP() << "lumobas, lumokeys or bwbasic is missing";
+    for (const EdgeProgram& p : with_overflow) expect_same_run(p);
 }
 
 }  // namespace

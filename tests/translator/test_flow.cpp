@@ -69,6 +69,15 @@ TEST_F(LumobasFlow, TranslatesBetweenTheLibraries) {
     EXPECT_EQ(screen.beeps, 0);
 }
 
+// A name pasted in the terminal is typed as its first line; Enter then ends the answer.
+TEST_F(LumobasFlow, APastedNameIsTyped) {
+    listing("PROVA.LST", {"AV", "V"});
+    screen.push_key(paste_key("PROVA.LST\rsecond line"));
+    EXPECT_EQ(run({""}), LumobasEnd::screen_kept);
+    EXPECT_EQ(row_text(screen, 4, 3, 38), "Nome del file da tradurre? PROVA.LST  ");
+    EXPECT_NE(output("PROVA.BAS").find("GOTO AV"), std::string::npos);
+}
+
 // A listing typed as UTF-8 text translates as the same listing in cp437 bytes (a card).
 TEST_F(LumobasFlow, UtfEightListingTranslatesAsItsBytes) {
     put_file(dir.path() / "lumo.tbl",

@@ -98,6 +98,8 @@ TEST(TableFile, EveryStepHasALineAndNoKeyIsShadowed) {
     // A card read as a listing ends its program with its marker line.
     for (const char* marker : {"REM #0", "REM #1"})
         EXPECT_TRUE(keys.count(marker)) << "no line for the card marker " << marker;
+    // An empty step (a half card's steps past its program) is passed over.
+    EXPECT_TRUE(keys.count("")) << "no line for an empty step";
 }
 
 TEST(TableFile, JumpsGoToTheLabelsOfTheirReferencePoints) {
@@ -125,9 +127,11 @@ TEST(TableFile, EveryRoutineCalledIsInTheTail) {
     for (const char* verb : {"GOSUB", "GOTO"})
         for (const std::string& name : targets_of(called, verb))
             EXPECT_TRUE(routines.count(name)) << verb << " " << name << " has no label";
-    // The head sets the decimal setting on a line of its own, for the user to change.
+    // The head sets the decimal setting, the highest step and the long-program marker on
+    // lines of their own, which a translation fills in and the user may change.
     const auto head = data_lines("lumolib.001");
-    EXPECT_EQ(std::count(head.begin(), head.end(), "ND# = 2"), 1);
+    for (const char* line : {"ND# = 2", "LP# = 0", "LL# = 0"})
+        EXPECT_EQ(std::count(head.begin(), head.end(), line), 1) << line;
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 # Usage: tools/make/check_prereqs.sh run|test|sanitize|bench|fuzz|deb|web
 set -euo pipefail
 
-common="g++ cmake make pkg-config libncurses-dev python3"
+# lumotape draws the tape with cairo in a face found through fontconfig.
+common="g++ cmake make pkg-config libncurses-dev python3 libcairo2-dev fonts-dejavu-core"
 # lumosim in real terminal emulators on a private X display, pointed at by xdotool.
 x_terminals="xvfb xterm rxvt-unicode xdotool xfonts-base"
 case "${1:-test}" in
   run)   wanted="$common" ;;
   test)  wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux valgrind lintian $x_terminals emscripten chromium firefox-esr poppler-utils" ;;
-  sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev $x_terminals" ;;
+  sanitize) wanted="$common libgtest-dev libgmock-dev tmux bwbasic poppler-utils kbd zlib1g-dev console-setup-linux clang libclang-rt-14-dev $x_terminals" ;;
   bench) wanted="$common libbenchmark-dev libintelrdfpmath-dev libgmp-dev tmux valgrind" ;;
   fuzz)  wanted="$common clang libclang-rt-14-dev" ;;
   deb)   wanted="$common dpkg-dev lintian" ;;
