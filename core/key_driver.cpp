@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/core.hpp"
+#include "core/machine_keeping.hpp"
 #include "screen/screen.hpp"
 
 namespace lumo {
@@ -147,7 +148,41 @@ void KeyDriver::show_state() {
     if (show_state_) show_state_(m_, pf_.beeps);
 }
 
-int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The script to its end, and what the end has to tell: 0, or the status of what went wrong.
+int run_to_the_end(KeyDriver& driver, std::ostream& err, const int& output_errno) {
+    try {
+        driver.run();
+    } catch (const ScriptError& e) {
+        err << "lumokeys: the script cannot be read: " << e.message << '\n';
+        return 2;
+    } catch (const InputExhausted& e) {
+        err << "lumokeys: the script ended while the calculator waited for " << e.waiting_for
+            << '\n';
+        return 3;
+    }
+    const Machine& m = driver.machine();
+    flush_print_files(driver.machine());
+    for (const std::string& note : m.print_file_notes) err << "lumokeys: " << note << '\n';
+    std::vector<std::string> losses = print_file_losses(m);
+    for (const std::string& note : losses) err << "lumokeys: " << note << '\n';
+    if (m.ended && m.settings_errno != 0)
+        err << "lumokeys: the settings could not be saved to lumo.inf: "
+            << std::strerror(m.settings_errno) << '\n';
+    // The state asked for is what lumokeys is run for: lost, the run has failed.
+    if (output_errno != 0) {
+        err << "lumokeys: the machine state could not be written to standard output: "
+            << std::strerror(output_errno) << '\n';
+        return 4;
+    }
+    return losses.empty() ? 0 : 5;
+}
+
+}  // namespace
+
+int run_key_script(std::istream& in, std::ostream& out, std::ostream& err,
+                   const KeyScriptOptions& options) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         err << "lumokeys: cannot read the script from standard input\n";
@@ -166,28 +201,15 @@ int run_key_script(std::istream& in, std::ostream& out, std::ostream& err) {
         err << "lumokeys: " << e.what() << '\n';
         return 1;
     }
-    try {
-        driver.run();
-    } catch (const ScriptError& e) {
-        err << "lumokeys: the script cannot be read: " << e.message << '\n';
-        return 2;
-    } catch (const InputExhausted& e) {
-        err << "lumokeys: the script ended while the calculator waited for " << e.waiting_for
-            << '\n';
-        return 3;
-    }
-    const Machine& m = driver.machine();
-    for (const std::string& note : m.print_file_notes) err << "lumokeys: " << note << '\n';
-    if (m.ended && m.settings_errno != 0)
-        err << "lumokeys: the settings could not be saved to lumo.inf: "
-            << std::strerror(m.settings_errno) << '\n';
-    // The state asked for is what lumokeys is run for: lost, the run has failed.
-    if (output_errno != 0) {
-        err << "lumokeys: the machine state could not be written to standard output: "
-            << std::strerror(output_errno) << '\n';
-        return 4;
-    }
-    return 0;
+    set_print_file_bounds(driver.machine(), options.bounds);
+    MachineKeeping keeping{options.resume, options.keep};
+    take_machine_back(driver.machine(), keeping);
+    tell_machine_keeping(keeping, "lumokeys", err);
+    keeping.notes.clear();
+    int status = run_to_the_end(driver, err, output_errno);
+    keep_machine(driver.machine(), keeping);
+    tell_machine_keeping(keeping, "lumokeys", err);
+    return status == 0 && keeping.failed ? 5 : status;
 }
 
 }  // namespace lumo

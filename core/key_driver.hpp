@@ -19,6 +19,7 @@
 
 #include "core/key_script.hpp"
 #include "core/machine.hpp"
+#include "core/print_file_bounds.hpp"
 #include "platform/headless.hpp"
 
 namespace lumo {
@@ -48,6 +49,7 @@ class KeyDriver {
     void start();
     void run();
     const Machine& machine() const { return m_; }
+    Machine& machine() { return m_; }
 
     // The most steps a run may enter before it stops as if ESC had been pressed.
     static constexpr long long default_step_limit = 1000000;
@@ -67,10 +69,20 @@ class KeyDriver {
     long long step_limit_ = default_step_limit;
 };
 
+// What lumokeys' command line asks for besides the script: the print files' bounds, and the
+// state file lumo.sta taken back at the start (--resume) and written at the end (--keep).
+struct KeyScriptOptions {
+    PrintFileBounds bounds;
+    bool resume = false, keep = false;
+};
+
 // Runs lumokeys in the current folder: the script from `in`, state lines to `out`, messages
 // to `err`. Returns the exit status: 0 done, 1 start-up failed (the program also gives 1 when
 // another calculator holds the folder), 2 unreadable script, 3 a dialog waited for input the
-// script does not give, 4 a state line could not be written.
-int run_key_script(std::istream& in, std::ostream& out, std::ostream& err);
+// script does not give, 4 a state line could not be written, 5 lines of lumo.prn or
+// lumodbg.prn could not be written, or lumo.sta could not be read, written or removed (told
+// on `err`).
+int run_key_script(std::istream& in, std::ostream& out, std::ostream& err,
+                   const KeyScriptOptions& options = {});
 
 }  // namespace lumo

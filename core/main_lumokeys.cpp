@@ -17,16 +17,23 @@ const lumo::ProgramUsage usage{
     "The calculator without a terminal, for tests, benchmarks and scripts: reads a key script\n"
     "on standard input, in the same machine folder as lumosim, and writes the machine state\n"
     "as one line of JSON.",
-    {},
+    {{"resume", "", "start from the machine kept in lumo.sta (taken back and removed)"},
+     {"keep", "", "keep the machine in lumo.sta at the end (removed when switched off)"},
+     {"tape-limit", "SIZE", "bound lumo.prn (default 64M; 0 for none; or LUMO_TAPE_LIMIT)"},
+     {"trace-limit", "SIZE", "bound lumodbg.prn (default 256M; 0 for none; or LUMO_TRACE_LIMIT)"}},
     "Exit status: 0 at the end of the script, 1 when the machine cannot start, 2 for a\n"
     "command line or a script that cannot be read, 3 when a dialog waits for input the script\n"
-    "does not give, 4 when the state could not be written. See lumokeys(1)."};
+    "does not give, 4 when the state could not be written, 5 when lines of lumo.prn or\n"
+    "lumodbg.prn, or lumo.sta, could not be written. See lumokeys(1)."};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     lumo::CommandLine line = lumo::read_command_line(argc, argv, usage, std::cout, std::cerr);
     if (line.answered) return line.status;
+    lumo::KeyScriptOptions options{{}, line.has("resume"), line.has("keep")};
+    if (!lumo::read_print_file_bounds(line, "lumokeys", std::cerr, options.bounds))
+        return lumo::usage_status;
     // Past a file-size limit a write then fails (EFBIG) like a full disk, and the machine goes
     // on without that file, instead of being killed.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -35,5 +42,5 @@ int main(int argc, char** argv) {
         std::cerr << "lumokeys: " << lumo::folder_in_use_message() << '\n';
         return 1;
     }
-    return lumo::run_key_script(std::cin, std::cout, std::cerr);
+    return lumo::run_key_script(std::cin, std::cout, std::cerr, options);
 }
