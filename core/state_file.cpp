@@ -31,6 +31,7 @@ struct ScalarItem {
     std::string SavedMachine::*text = nullptr;
     int SavedMachine::*integer = nullptr;
     bool SavedMachine::*boolean = nullptr;
+    double SavedMachine::*number = nullptr;
     int low = least_16_bit, high = most_16_bit;
 };
 const ScalarItem scalar_items[] = {
@@ -38,7 +39,7 @@ const ScalarItem scalar_items[] = {
     {"character index", nullptr, &SavedMachine::character_index},
     {"highest step", nullptr, &SavedMachine::highest_step},
     {"long program", nullptr, nullptr, &SavedMachine::long_program},
-    {"decimal setting", nullptr, &SavedMachine::decimal_setting, nullptr, 0, 15},
+    {"decimal setting", nullptr, &SavedMachine::decimal_setting, nullptr, nullptr, 0, 15},
     {"record switch", &SavedMachine::record_switch},
     {"program switch", &SavedMachine::program_switch},
     {"keyboard lock", &SavedMachine::keyboard_lock},
@@ -52,11 +53,12 @@ const ScalarItem scalar_items[] = {
     {"tape line", &SavedMachine::tape_line},
     {"listing pointer", nullptr, &SavedMachine::listing_pointer},
     {"jump return", nullptr, &SavedMachine::jump_return},
-    {"error code", nullptr, &SavedMachine::error_code, nullptr, error_none,
+    {"error code", nullptr, &SavedMachine::error_code, nullptr, nullptr, error_none,
      error_no_reference_point},
     {"error light", nullptr, nullptr, &SavedMachine::error_light},
+    {"run timer", nullptr, nullptr, nullptr, &SavedMachine::run_timer},
+    {"timer shown", &SavedMachine::timer_shown},
 };
-const char* const run_timer_key = "run timer";
 
 std::string register_key(int r) {
     return std::string("register ") + (r < register_count ? register_names[r] : "R/");
@@ -216,11 +218,6 @@ class Reader {
         if (w[0] == "tape" && w.size() == 3) return take_tape_row(line, number);
         std::string key = line.text ? head : head.substr(0, head.rfind(' '));
         std::string value = line.text ? "" : w.back();
-        if (key == run_timer_key && !line.text && w.size() == 3) {
-            once(key, number);
-            s_.run_timer = timer_of(value);
-            return;
-        }
         for (const ScalarItem& item : scalar_items) {
             if (key != item.key || (item.text != nullptr) != line.text.has_value() ||
                 (!line.text && w.size() < 2))
@@ -230,11 +227,17 @@ class Reader {
                 s_.*item.text = *line.text;
             else if (item.integer)
                 s_.*item.integer = whole_number(key, value, item.low, item.high);
+            else if (item.number)
+                s_.*item.number = timer_of(value);
             else
                 s_.*item.boolean = boolean_of(key, value);
             if (item.text == &SavedMachine::entry_sign && !s_.entry_sign.empty() &&
                 s_.entry_sign != "+" && s_.entry_sign != "-")
                 refuse_file("\"entry sign\": \"+\", \"-\" or nothing");
+            if (item.text == &SavedMachine::timer_shown &&
+                s_.timer_shown.size() != static_cast<std::size_t>(timer_cells.cells))
+                refuse_file("\"timer shown\": " + std::to_string(timer_cells.cells) +
+                            " characters, as the timer's cells");
             return;
         }
         refuse_file("\"" + shown(head) + "\" is no item of a state file of this version");
@@ -245,7 +248,6 @@ class Reader {
         std::vector<std::string> needed;
         for (int r = 0; r <= register_count; ++r) needed.push_back(register_key(r));
         for (const ScalarItem& item : scalar_items) needed.emplace_back(item.key);
-        needed.emplace_back(run_timer_key);
         for (int i = 1; i <= constant_slots; ++i)
             needed.push_back("constant slot " + std::to_string(i));
         for (int row = 1; row <= tape_rows; ++row) needed.push_back("tape " + std::to_string(row));
@@ -366,6 +368,8 @@ SavedMachine saved_machine_of(const Machine& m) {
     s.digit_slots = m.digit_slots;
     const Platform& pf = *m.pf;
     s.error_light = pf.attr_at(error_light_cells.row, error_light_cells.col) == error_light_bright;
+    for (int col = timer_cells.col; col <= timer_cells.last_col(); ++col)
+        s.timer_shown += static_cast<char>(pf.char_at(timer_cells.row, col));
     for (int row = tape_top_row; row <= tape_bottom_row; ++row) {
         SavedMachine::TapeRow& t = s.tape[static_cast<std::size_t>(row - tape_top_row)];
         t.text.clear();
@@ -391,10 +395,11 @@ std::string state_file_text(const SavedMachine& s) {
             line(std::string(item.key) + " " + escaped(s.*item.text));
         else if (item.integer)
             line(std::string(item.key) + " " + std::to_string(s.*item.integer));
+        else if (item.number)
+            line(std::string(item.key) + " " + double_text(s.*item.number));
         else
             line(std::string(item.key) + " " + boolean_text(s.*item.boolean));
     }
-    line(std::string(run_timer_key) + " " + double_text(s.run_timer));
     for (int i = 1; i <= constant_slots; ++i) {
         const DigitSlot& slot = s.digit_slots[static_cast<std::size_t>(i)];
         line("constant slot " + std::to_string(i) + " " + boolean_text(slot.point) + " " +
@@ -475,8 +480,10 @@ void restore_machine(Machine& m, const SavedMachine& s) {
         }
     }
     show_status_line(m);
-    show_run_timer(m);
-    set_error_light(m, s.error_light);
+    for (int i = 0; i < timer_cells.cells; ++i)
+        pf.video[static_cast<std::size_t>(Platform::offset(timer_cells.row, timer_cells.col + i))] =
+            static_cast<std::uint8_t>(s.timer_shown[static_cast<std::size_t>(i)]);
+    if (s.error_light) set_error_light(m, true);  // off, it is as the picture shows it
 }
 
 }  // namespace lumo

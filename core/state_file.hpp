@@ -10,6 +10,7 @@
 //   long program 0                  booleans: -1 true, 0 false
 //   record switch |OFF|             texts between two bars, blanks kept
 //   run timer 0.58                  seconds, the shortest decimal that reads back exactly
+//   timer shown |Timer     0.000 |  the timer's 21 cells as the screen shows them
 //   constant slot 1 0 |5|           the program constant's digit slots 1 to 11: point, digit
 //   tape 14 74 | 12   ...|          the 14 tape rows as shown: attribute (2 hex digits for
 //                                   the whole row, or 56 for each cell) and 28 characters
@@ -32,7 +33,8 @@
 namespace lumo {
 
 // Everything a running session has that the state file holds: the machine record's own
-// fields, and of the screen the tape rows and the error light (caches are not kept).
+// fields, and of the screen the tape rows, the timer as shown and the error light (caches
+// are not kept).
 struct SavedMachine {
     std::array<std::string, register_count> reg{};
     std::string r_split;
@@ -47,6 +49,7 @@ struct SavedMachine {
     int listing_pointer = 0, jump_return = 0, error_code = 0;
     bool error_light = false;
     double run_timer = 0;
+    std::string timer_shown;  // the timer's cells as shown (drawn by runs, not by each key)
     std::array<DigitSlot, 12> digit_slots{};  // slots 1 to 11
     struct TapeRow {
         std::string text;  // tape_width characters
@@ -59,7 +62,8 @@ inline constexpr std::string_view state_file_heading = "lumo state 1";
 inline constexpr std::size_t state_text_limit = 65536;  // bytes of one text, as held
 inline constexpr std::size_t state_file_limit = 32u << 20;
 
-// The machine as it stands, its tape rows and error light read from m.pf's screen memory.
+// The machine as it stands, its tape rows, timer and error light read from m.pf's screen
+// memory.
 // A text longer than state_text_limit (only thousands of "/" in a row make one) keeps its
 // first state_text_limit bytes.
 SavedMachine saved_machine_of(const Machine& m);
@@ -74,8 +78,8 @@ struct StateFileProblem {
 std::optional<SavedMachine> read_state_file_text(std::string_view text, StateFileProblem& problem);
 
 // Puts the saved machine into the record and onto the screen: tape rows, status line, timer
-// and error light drawn again, capacity recomputed, a run stopped, and what the machine keeps
-// about program memory forgotten, to be built again.
+// and error light drawn again as they were shown, capacity recomputed, a run stopped, and what the
+// machine keeps about program memory forgotten, to be built again.
 void restore_machine(Machine& m, const SavedMachine& s);
 
 }  // namespace lumo

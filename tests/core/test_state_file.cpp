@@ -92,41 +92,40 @@ struct Damage {
     const char* name;
     const char* find;     // a line of the sound file ("" for the whole file)
     const char* replace;  // what stands there instead
-    int line;             // the line the refusal names (0: the last line + 1)
+    int line;             // the line the refusal names: 0 the changed one, 1 the one after it,
+                          // -1 the end line
     const char* why;      // part of the reason
 };
 
-// Line numbers of the sound file of a fresh machine: 1 heading, 2 to 15 the registers,
-// 16 step pointer, ... 36 run timer, 37 to 47 constant slots, 48 to 61 tape rows, 62 end.
 const Damage damages[] = {
-    {"no_heading", "lumo state 1\r\n", "", 1, "no state file"},
-    {"foreign", "lumo state 1", "[Desktop Entry]", 1, "no state file"},
-    {"newer_version", "lumo state 1", "lumo state 2", 1, "version 2"},
-    {"unknown_item", "first point 0", "first pint 0", 29, "no item"},
-    {"repeated_item", "register B |0|", "register A |0|", 5, "stands twice (first at line 3)"},
-    {"missing_item", "jump return 0\r\n", "", 61, "\"jump return\" is missing"},
-    {"not_a_number", "step pointer 0", "step pointer zero", 16, "no whole number"},
-    {"setting_too_high", "decimal setting 2", "decimal setting 16", 20, "from 0 to 15"},
-    {"error_code_unknown", "error code 0", "error code 5", 34, "from 0 to 4"},
-    {"pointer_past_16_bits", "highest step 0", "highest step 40000", 18, "to 32767"},
-    {"boolean_neither", "long program 0", "long program 1", 19, "-1 or 0"},
-    {"timer_not_finite", "run timer 0", "run timer 1e999", 36, "no number of seconds"},
-    {"timer_words", "run timer 0", "run timer nan", 36, "no number of seconds"},
-    {"step_past_120", "register R/ |0|", "register R/ |0|\r\nstep 121 |+|", 16, "1 to 120"},
-    {"no_closing_bar", "register M |0|", "register M |0", 2, "between two bars"},
-    {"no_such_register", "register C/ |0|", "register Q |0|", 8, "no register"},
-    {"text_for_a_number", "step pointer 0", "step pointer |0|", 16, "no whole number"},
-    {"number_for_a_text", "record switch |OFF|", "record switch OFF", 21, "no item"},
-    {"bad_escape", "register M |0|", "register M |\\x|", 2, "starts none of"},
-    {"entry_sign_other", "entry sign ||", "entry sign |*|", 26, "\"+\", \"-\" or nothing"},
-    {"tape_row_short", "tape 3 70 |                            |", "tape 3 70 |  |", 50,
+    {"no_heading", "lumo state 1\r\n", "", 0, "no state file"},
+    {"foreign", "lumo state 1", "[Desktop Entry]", 0, "no state file"},
+    {"newer_version", "lumo state 1", "lumo state 2", 0, "version 2"},
+    {"unknown_item", "first point 0", "first pint 0", 0, "no item"},
+    {"repeated_item", "register B |0|", "register A |0|", 0, "stands twice (first at line 3)"},
+    {"missing_item", "jump return 0\r\n", "", -1, "\"jump return\" is missing"},
+    {"not_a_number", "step pointer 0", "step pointer zero", 0, "no whole number"},
+    {"setting_too_high", "decimal setting 2", "decimal setting 16", 0, "from 0 to 15"},
+    {"error_code_unknown", "error code 0", "error code 5", 0, "from 0 to 4"},
+    {"pointer_past_16_bits", "highest step 0", "highest step 40000", 0, "to 32767"},
+    {"boolean_neither", "long program 0", "long program 1", 0, "-1 or 0"},
+    {"timer_not_finite", "run timer 0", "run timer 1e999", 0, "no number of seconds"},
+    {"timer_words", "run timer 0", "run timer nan", 0, "no number of seconds"},
+    {"step_past_120", "register R/ |0|", "register R/ |0|\r\nstep 121 |+|", 1, "1 to 120"},
+    {"no_closing_bar", "register M |0|", "register M |0", 0, "between two bars"},
+    {"no_such_register", "register C/ |0|", "register Q |0|", 0, "no register"},
+    {"text_for_a_number", "step pointer 0", "step pointer |0|", 0, "no whole number"},
+    {"number_for_a_text", "record switch |OFF|", "record switch OFF", 0, "no item"},
+    {"bad_escape", "register M |0|", "register M |\\x|", 0, "starts none of"},
+    {"entry_sign_other", "entry sign ||", "entry sign |*|", 0, "\"+\", \"-\" or nothing"},
+    {"tape_row_short", "tape 3 70 |                            |", "tape 3 70 |  |", 0,
      "2 characters"},
-    {"tape_attribute_not_hex", "tape 3 70 |", "tape 3 7g |", 50, "hexadecimal"},
-    {"tape_row_twice", "tape 4 70 |", "tape 3 70 |", 51, "stands twice"},
-    {"cut_short", "end\r\n", "", 62, "cut short"},
-    {"cut_in_a_line", "tape 14 70 |                            |\r\nend\r\n", "tape 14 70 |   ", 61,
+    {"tape_attribute_not_hex", "tape 3 70 |", "tape 3 7g |", 0, "hexadecimal"},
+    {"tape_row_twice", "tape 4 70 |", "tape 3 70 |", 0, "stands twice"},
+    {"cut_short", "end\r\n", "", 0, "cut short"},
+    {"cut_in_a_line", "tape 14 70 |                            |\r\nend\r\n", "tape 14 70 |   ", 0,
      "between two bars"},
-    {"after_the_end", "end\r\n", "end\r\nregister M |5|\r\n", 63, "after the end line"},
+    {"after_the_end", "end\r\n", "end\r\nregister M |5|\r\n", 1, "after the end line"},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
@@ -141,9 +140,14 @@ TEST_P(DamagedStateFile, IsRefusedWholeNamingTheLine) {
     std::size_t at = text.find(d.find);
     ASSERT_NE(at, std::string::npos) << d.find;
     text.replace(at, std::string(d.find).size(), d.replace);
+    auto line_at = [&text](std::size_t offset) {
+        return 1 + static_cast<int>(
+                       std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+    };
+    int expected = d.line < 0 ? line_at(text.rfind("end\r\n")) : line_at(at) + d.line;
     StateFileProblem problem;
     EXPECT_FALSE(read_state_file_text(text, problem)) << text;
-    EXPECT_EQ(problem.line, d.line) << problem.why;
+    EXPECT_EQ(problem.line, expected) << problem.why;
     EXPECT_NE(problem.why.find(d.why), std::string::npos) << problem.why;
     for (char c : problem.why) EXPECT_TRUE(c >= ' ' && c <= '~') << problem.why;
 }
