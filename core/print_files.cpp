@@ -4,7 +4,9 @@
 // Bounds: a write that would take a file past its bound goes, as far as its whole lines fit,
 // to the file; then the file moves aside to "<name>.1" (replacing an older one) and a new file
 // takes the rest. So at most twice the bound is on the disk, and the file the machine, the
-// editor and "Vedi stampe" read always ends with the newest whole lines.
+// editor and "Vedi stampe" read always ends with the newest whole lines. The older one that
+// is replaced is removed by a thread of its own: freeing the cached pages of 256 MiB takes
+// some 30 ms, which a run would otherwise stand still for at every move.
 //
 // Failures: a write refused (a full disk, a file-size limit) leaves the file ending with the
 // last whole line that went out; the lines not written are counted for the end. The first
@@ -17,6 +19,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "core/core.hpp"
 #include "platform/files.hpp"
@@ -31,11 +38,27 @@ struct PrintFile {
     PrintFileRecord& record;
     const char* name;
     const char* older;
+    const char* oldest;  // the older part on its way out
 };
 
 PrintFile print_file_of(Machine& m, std::FILE*& file) {
-    if (&file == &m.trace_file) return {file, m.trace_record, "lumodbg.prn", older_trace_file};
-    return {file, m.print_record, "lumo.prn", older_print_file};
+    if (&file == &m.trace_file)
+        return {file, m.trace_record, "lumodbg.prn", older_trace_file, "lumodbg.prn.1.old"};
+    return {file, m.print_record, "lumo.prn", older_print_file, "lumo.prn.1.old"};
+}
+
+// The name is gone at once; the file's pages are freed by the thread (a process ending
+// meanwhile lets the removal finish first).
+void remove_in_the_background(const char* path) {
+#ifdef __EMSCRIPTEN__
+    ::unlink(path);
+#else
+    try {
+        std::thread([name = std::string(path)] { ::unlink(name.c_str()); }).detach();
+    } catch (const std::system_error&) {
+        ::unlink(path);  // no thread to be had: here and now
+    }
+#endif
 }
 
 long long lines_in(std::string_view bytes) {
@@ -99,16 +122,34 @@ bool write_part(Machine& m, PrintFile& f, std::string_view part) {
     return true;
 }
 
+// The file's size as the disk has it: something else may have cut it (the page cuts its
+// files in place, a benchmark empties them).
+std::uint64_t size_on_disk(std::FILE* file, std::uint64_t counted) {
+    struct stat st {};
+    return fstat(fileno_unlocked(file), &st) == 0 ? static_cast<std::uint64_t>(st.st_size)
+                                                  : counted;
+}
+
 // The file moves aside to its older name and a new one is opened in its place; false (and
-// the file left where it was) when either cannot be done.
+// the file left where it was) when either cannot be done. The older part it replaces is
+// first renamed out of the way, so that the rename that replaces it frees nothing.
 bool move_aside(PrintFile& f) {
     if (__fpending(f.file) > 0 && std::fflush(f.file) != 0) return false;
-    if (std::rename(f.name, f.older) != 0) return false;
+    // Anything but a file of ours at the older name (a folder, a link) is left alone.
+    struct stat st {};
+    if (::lstat(f.older, &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    bool had_older = std::rename(f.older, f.oldest) == 0;
+    if (std::rename(f.name, f.older) != 0) {
+        if (had_older) std::rename(f.oldest, f.older);
+        return false;
+    }
     std::FILE* fresh = open_for_appending(f.name);
     if (!fresh) {
         std::rename(f.older, f.name);
+        if (had_older) std::rename(f.oldest, f.older);
         return false;
     }
+    if (had_older) remove_in_the_background(f.oldest);
     std::fclose(f.file);
     f.file = fresh;
     f.record.size = 0;
@@ -122,6 +163,8 @@ void write_lines(Machine& m, PrintFile f, std::string_view bytes) {
     bool may_move = true;  // once a move failed, this write goes past the bound
     while (!bytes.empty()) {
         std::size_t take = bytes.size();
+        if (r.bound != 0 && may_move && r.size + take > r.bound)
+            r.size = size_on_disk(f.file, r.size);
         if (r.bound != 0 && may_move && r.size + take > r.bound) {
             std::size_t room = r.size < r.bound ? static_cast<std::size_t>(r.bound - r.size) : 0;
             take = whole_lines_within(bytes, room);
