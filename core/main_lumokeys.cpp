@@ -17,10 +17,10 @@ const lumo::ProgramUsage usage{
     "The calculator without a terminal, for tests, benchmarks and scripts: reads a key script\n"
     "on standard input, in the same machine folder as lumosim, and writes the machine state\n"
     "as one line of JSON.",
-    {{"resume", "", "start from the machine kept in lumo.sta (taken back and removed)"},
-     {"keep", "", "keep the machine in lumo.sta at the end (removed when switched off)"},
-     {"tape-limit", "SIZE", "bound lumo.prn (default 64M; 0 for none; or LUMO_TAPE_LIMIT)"},
-     {"trace-limit", "SIZE", "bound lumodbg.prn (default 256M; 0 for none; or LUMO_TRACE_LIMIT)"}},
+    {{"resume", "", "start from the machine kept in lumo.sta, then remove it"},
+     {"keep", "", "keep the machine in lumo.sta at the end, unless switched off"},
+     {"tape-limit", "SIZE", "bound of lumo.prn (64M; 0 none; or LUMO_TAPE_LIMIT)"},
+     {"trace-limit", "SIZE", "bound of lumodbg.prn (256M; 0 none; or LUMO_TRACE_LIMIT)"}},
     "Exit status: 0 at the end of the script, 1 when the machine cannot start, 2 for a\n"
     "command line or a script that cannot be read, 3 when a dialog waits for input the script\n"
     "does not give, 4 when the state could not be written, 5 when lines of lumo.prn or\n"

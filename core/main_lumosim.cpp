@@ -39,8 +39,8 @@ const lumo::ProgramUsage usage{
     "the machine folder: the current one when it holds the machine's files, otherwise\n"
     "${XDG_DATA_HOME:-~/.local/share}/lumo, made from the installed template.",
     {{"fresh", "", "start with the machine cleared, leaving lumo.sta as it is"},
-     {"tape-limit", "SIZE", "bound lumo.prn (default 64M; 0 for none; or LUMO_TAPE_LIMIT)"},
-     {"trace-limit", "SIZE", "bound lumodbg.prn (default 256M; 0 for none; or LUMO_TRACE_LIMIT)"}},
+     {"tape-limit", "SIZE", "bound of lumo.prn (64M; 0 none; or LUMO_TAPE_LIMIT)"},
+     {"trace-limit", "SIZE", "bound of lumodbg.prn (256M; 0 none; or LUMO_TRACE_LIMIT)"}},
     "Exit status: 0 once the machine is switched off or stopped by a signal, 1 when it\n"
     "cannot start, 2 for a command line it cannot read. See lumosim(1)."};
 
