@@ -18,7 +18,7 @@ const lumo::ProgramUsage usage{
     "on standard input, in the same machine folder as lumosim, and writes the machine state\n"
     "as one line of JSON.",
     {{"resume", "", "start from the machine kept in lumo.sta, then remove it"},
-     {"keep", "", "keep the machine in lumo.sta at the end, unless off"},
+     {"keep", "", "keep the machine in lumo.sta when not switched off"},
      {"tape-limit", "SIZE", "bound of lumo.prn (64M; 0 none; or LUMO_TAPE_LIMIT)"},
      {"trace-limit", "SIZE", "bound of lumodbg.prn (256M; 0 none; or LUMO_TRACE_LIMIT)"}},
     "Exit status: 0 at the end of the script, 1 when the machine cannot start, 2 for a\n"
