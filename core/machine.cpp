@@ -100,6 +100,7 @@ void close_appending(std::FILE*& f, char*& buffer) {
 }  // namespace
 
 bool open_print_files(Machine& m, std::vector<std::string>* notes) {
+    remove_print_file_leftovers();
     if (!m.print_file)
         m.print_file = open_appending("lumo.prn", m.print_buffer, print_buffer_bytes,
                                       "the tape was shown on the screen only", notes);

@@ -196,6 +196,8 @@ void close_print_files(Machine& m);
 // The older parts the bounds moved aside, which "Cancella st." empties with the files.
 inline constexpr const char* older_print_file = "lumo.prn.1";
 inline constexpr const char* older_trace_file = "lumodbg.prn.1";
+// An older part on its way out that a program ended before removing (killed in between).
+void remove_print_file_leftovers();
 // Program memory changed (a step written or cleared, a card read): reference points are
 // looked for again.
 void program_memory_changed(Machine& m);

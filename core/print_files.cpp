@@ -215,6 +215,13 @@ void flush_print_files(Machine& m) {
     }
 }
 
+void remove_print_file_leftovers() {
+    for (const char* leftover : {"lumo.prn.1.old", "lumodbg.prn.1.old"}) {
+        struct stat st {};
+        if (::lstat(leftover, &st) == 0 && S_ISREG(st.st_mode)) ::unlink(leftover);
+    }
+}
+
 std::vector<std::string> print_file_losses(const Machine& m) {
     std::vector<std::string> notes;
     if (m.print_record.lines_lost > 0)

@@ -172,6 +172,20 @@ TEST_F(Bounded, AFileThatCannotMoveAsideGoesOnWhole) {
     EXPECT_TRUE(print_file_losses(m).empty());
 }
 
+// An older part on its way out when a program was killed is removed at the next start.
+class Leftover : public Bounded {
+  protected:
+    void prepare() override {
+        put_file("lumodbg.prn.1.old", std::string(1000, 'x'));
+        fs::create_directory("lumo.prn.1.old");  // not ours to remove
+    }
+};
+
+TEST_F(Leftover, IsRemovedAtStart) {
+    EXPECT_FALSE(fs::exists(dir / "lumodbg.prn.1.old"));
+    EXPECT_TRUE(fs::is_directory(dir / "lumo.prn.1.old"));
+}
+
 // lumokeys takes its bounds from its command line, else from the environment.
 class BoundOptions : public ::testing::Test {
   protected:
