@@ -80,10 +80,12 @@ int main(int argc, char** argv) {
                 lumo::keep_machine(m, keeping);
                 lumo::shut_down(m, lumo::ShutdownWay::key_o);
             }
+        } catch (const std::exception&) {
+            lumo::keep_machine(m, keeping);  // a fault that ends the program, the screen still here
+            throw;
         }
         term.close();
     } catch (const std::exception& e) {
-        lumo::keep_machine(m, keeping);
         lumo::close_print_files(m);
         std::cerr << "lumosim: " << e.what() << '\n';
         lumo::tell_machine_keeping(keeping, "lumosim", std::cerr);
