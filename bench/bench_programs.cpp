@@ -10,12 +10,16 @@
 //             the library's arithmetic, the cut to the setting, the timer and the trace line
 //             built into a buffer; for the add and counting loops only
 //
-// A table of run / floor and run / straight (in time) is printed after the runs.
+// A table of run / floor and run / straight (in time) is printed after the runs. The add loop
+// is also run with the print files' bounds off (run_unbounded) and with a trace bound small
+// enough to move lumodbg.prn aside every 175,000 steps (run_moving, 16 MiB), beside /run with
+// the default bounds, which the files emptied at 64 MiB never reach.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +42,9 @@ using lumo::Machine;
 using lumo::RegisterIndex;
 
 constexpr long long steps_per_batch = 1000;
-constexpr long long capture_steps = 30000;     // the trace the floor writes again
-constexpr off_t files_kept_bytes = 64L << 20;  // files are emptied past this, untimed
+constexpr long long capture_steps = 30000;               // the trace the floor writes again
+constexpr off_t files_kept_bytes = 64L << 20;            // files are emptied past this, untimed
+constexpr std::uint64_t moving_trace_bound = 16u << 20;  // run_moving's bound of the trace
 constexpr std::size_t floor_buffer_bytes = 1 << 20;
 
 // The operands a program's steps work on, as the floor keeps them.
@@ -236,9 +241,12 @@ void empty_when_large(std::FILE* f) {
         throw std::runtime_error("cannot empty a benchmark file");
 }
 
+// The print files' bounds a run is made with: the machine's own, none, or a small trace bound.
+enum class Bounds { standard, none, moving };
+
 class RunningMachine {
   public:
-    explicit RunningMachine(const Program& p) {
+    explicit RunningMachine(const Program& p, Bounds bounds = Bounds::standard) {
         fs::path machine = LUMO_MACHINE_DIR;
         fs::create_directories("schermi");
         fs::copy_file(machine / "schermi" / "lumo.bld", "schermi/lumo.bld");
@@ -247,6 +255,8 @@ class RunningMachine {
         std::ofstream("lumo.inf", std::ios::binary)
             << " " << p.setting << " \r\nOFF\r\nOFF\r\nUNLOCK\r\n";
         lumo::start_up(m, pf);
+        if (bounds == Bounds::none) m.print_record.bound = m.trace_record.bound = 0;
+        if (bounds == Bounds::moving) m.trace_record.bound = moving_trace_bound;
         for (std::size_t i = 0; i < p.steps.size(); ++i)
             lumo::set_step(m, static_cast<int>(i) + 1, p.steps[i]);
         m.highest_step = static_cast<int>(p.steps.size());
@@ -282,8 +292,8 @@ class RunningMachine {
     off_t print_bytes_at_start = 0;
 };
 
-void run_program(benchmark::State& state, const Program& p) {
-    RunningMachine machine(p);
+void run_program(benchmark::State& state, const Program& p, Bounds bounds = Bounds::standard) {
+    RunningMachine machine(p, bounds);
     long long steps = 0, batches = 0;
     for (auto _ : state) {
         if (!machine.run_steps(steps_per_batch)) {
@@ -457,6 +467,16 @@ void register_all() {
         fixed_batches(benchmark::RegisterBenchmark((std::string(p.name) + "/floor").c_str(),
                                                    [&p](benchmark::State& s) { run_floor(s, p); })
                           ->UseRealTime());
+        if (std::string(p.name) == "add_loop") {
+            fixed_batches(
+                benchmark::RegisterBenchmark("add_loop/run_unbounded", [&p](benchmark::State& s) {
+                    run_program(s, p, Bounds::none);
+                })->UseRealTime());
+            fixed_batches(
+                benchmark::RegisterBenchmark("add_loop/run_moving", [&p](benchmark::State& s) {
+                    run_program(s, p, Bounds::moving);
+                })->UseRealTime());
+        }
         if (p.straight)
             fixed_batches(
                 benchmark::RegisterBenchmark((std::string(p.name) + "/straight").c_str(),

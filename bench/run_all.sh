@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a release build folder, one after the other so they do not compete:
-# the bench_* programs, the instruction counts (instructions.py, callgrind), then the
-# calculator in a real terminal (terminal_bench.py: lumosim in tmux beside lumokeys).
+# the bench_* programs, the instruction counts (instructions.py, callgrind), the print
+# files' bounds (bounds_bench.sh), then the calculator in a real terminal (terminal_bench.py: lumosim in tmux beside lumokeys).
 # TERMINAL_BENCH_ARGS passes options to the latter (--reps 1 ...).
 # Usage: bench/run_all.sh build/release
 set -euo pipefail
@@ -16,6 +16,9 @@ if command -v valgrind >/dev/null && command -v python3 >/dev/null; then
 else
   echo "instructions: skipped, it needs valgrind and python3"
 fi
+# The print files' bounds against none, lumokeys' add loop of 20 million steps, interleaved.
+echo "# lumokeys, add loop, 20 M steps: the print files bounded (default) and unbounded"
+"$here/bounds_bench.sh" "$build/bin" none 3
 if command -v tmux >/dev/null && command -v python3 >/dev/null; then
   # shellcheck disable=SC2086
   python3 "$here/terminal_bench.py" "$build" ${TERMINAL_BENCH_ARGS:-}

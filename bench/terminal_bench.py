@@ -7,7 +7,8 @@ and memory, each next to what it is compared with, measured in one run.
 
 lumosim runs in a private tmux server (80 x 25) under pty_meter, which forwards both ways
 and logs every byte with its time; lumokeys (the headless calculator) runs the same programs
-in the same run, so the ratios are taken side by side on a shared, noisy machine. Programs
+in the same run, so the ratios are taken side by side on a shared, noisy machine (both with
+the print files unbounded, so that the trace's growth counts the steps). Programs
 are loaded from a card (schede/lumocard.001) through the card dialog, M is keyed with a click
 on "1", and the run is started with a click on the jump key "V". Steps are counted by the
 trace file: one 96-byte line per step entered.
@@ -487,6 +488,11 @@ def main():
                     help="run the long memory test in lumokeys instead of lumosim")
     ap.add_argument("--only", default="programs,idle,long")
     args = ap.parse_args()
+    # Steps are counted by the growth of lumodbg.prn, which a bound would move aside every
+    # few million steps: both calculators run unbounded here (bench_programs and the
+    # lumokeys runs of bench/README.md measure the bounds).
+    os.environ["LUMO_TRACE_LIMIT"] = "0"
+    os.environ["LUMO_TAPE_LIMIT"] = "0"
     build = os.path.abspath(args.build)
     for needed in ("bin/lumosim", "bin/lumokeys", "bin/pty_meter", "machine_template.txt"):
         if not os.path.exists(os.path.join(build, needed)):

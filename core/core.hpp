@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/machine.hpp"
 #include "core/step_notation.hpp"
@@ -153,10 +154,16 @@ void hand_over_trace_lines(Machine& m);
 std::string trace_line(Machine& m);
 
 // --- the print and trace files ---
-// Appends bytes to m.print_file or m.trace_file (nothing when it is closed), flushed at once
-// when asked. A failed write or flush closes that file (null), stops a run and beeps once.
+// Appends whole lines to m.print_file or m.trace_file (nothing when it is closed), written
+// through at once (`flush` is kept for the callers; every write is flushed). Past the file's
+// bound its older part moves to "<name>.1" first. A write that fails leaves the file ending
+// with a whole line and counts the lines lost; the first failure stops a run and beeps once,
+// and the file is tried again with the next lines.
 void append_to_file(Machine& m, std::FILE*& file, std::string_view bytes, bool flush);
 // Flushes both files, as when a run stops; a failure is handled as above.
 void flush_print_files(Machine& m);
+// What the print files could not take, a line of text each for the end ("lumo.prn: 264 lines
+// of the tape were not written (File too large); ..."); empty when nothing was lost.
+std::vector<std::string> print_file_losses(const Machine& m);
 
 }  // namespace lumo

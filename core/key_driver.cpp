@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/core.hpp"
+#include "core/machine_keeping.hpp"
 #include "platform/cp437.hpp"
 #include "screen/screen.hpp"
 
@@ -166,9 +167,43 @@ void tell_card_notes(const Machine& m, std::ostream& err) {
     for (const std::string& note : m.card_notes) err << "lumokeys: " << note << '\n';
 }
 
+// The script to its end, and what the end has to tell: 0, or the status of what went wrong.
+// `output_errno` and `lost` are those of the state or tape line that could not be written.
+int run_to_the_end(KeyDriver& driver, std::ostream& err, const int& output_errno,
+                   const std::string& lost) {
+    try {
+        driver.run();
+    } catch (const ScriptError& e) {
+        tell_card_notes(driver.machine(), err);
+        err << "lumokeys: the script cannot be read: " << e.message << '\n';
+        return 2;
+    } catch (const InputExhausted& e) {
+        tell_card_notes(driver.machine(), err);
+        err << "lumokeys: the script ended while the calculator waited for " << e.waiting_for
+            << '\n';
+        return 3;
+    }
+    const Machine& m = driver.machine();
+    flush_print_files(driver.machine());
+    for (const std::string& note : m.print_file_notes) err << "lumokeys: " << note << '\n';
+    std::vector<std::string> losses = print_file_losses(m);
+    for (const std::string& note : losses) err << "lumokeys: " << note << '\n';
+    tell_card_notes(m, err);
+    if (m.ended && m.settings_errno != 0)
+        err << "lumokeys: the settings could not be saved to lumo.inf: "
+            << std::strerror(m.settings_errno) << '\n';
+    // The state asked for is what lumokeys is run for: lost, the run has failed.
+    if (output_errno != 0) {
+        err << "lumokeys: " << lost << ": " << std::strerror(output_errno) << '\n';
+        return 4;
+    }
+    return losses.empty() ? 0 : 5;
+}
+
 }  // namespace
 
-int run_key_script(std::istream& in, const KeyScriptOutputs& to, std::ostream& err) {
+int run_key_script(std::istream& in, const KeyScriptOutputs& to, std::ostream& err,
+                   const KeyScriptOptions& options) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         err << "lumokeys: cannot read the script from standard input\n";
@@ -202,30 +237,15 @@ int run_key_script(std::istream& in, const KeyScriptOutputs& to, std::ostream& e
         err << "lumokeys: " << e.what() << '\n';
         return 1;
     }
-    try {
-        driver.run();
-    } catch (const ScriptError& e) {
-        tell_card_notes(driver.machine(), err);
-        err << "lumokeys: the script cannot be read: " << e.message << '\n';
-        return 2;
-    } catch (const InputExhausted& e) {
-        tell_card_notes(driver.machine(), err);
-        err << "lumokeys: the script ended while the calculator waited for " << e.waiting_for
-            << '\n';
-        return 3;
-    }
-    const Machine& m = driver.machine();
-    for (const std::string& note : m.print_file_notes) err << "lumokeys: " << note << '\n';
-    tell_card_notes(m, err);
-    if (m.ended && m.settings_errno != 0)
-        err << "lumokeys: the settings could not be saved to lumo.inf: "
-            << std::strerror(m.settings_errno) << '\n';
-    // The state asked for is what lumokeys is run for: lost, the run has failed.
-    if (output_errno != 0) {
-        err << "lumokeys: " << lost << ": " << std::strerror(output_errno) << '\n';
-        return 4;
-    }
-    return 0;
+    set_print_file_bounds(driver.machine(), options.bounds);
+    MachineKeeping keeping{options.resume, options.keep};
+    take_machine_back(driver.machine(), keeping);
+    tell_machine_keeping(keeping, "lumokeys", err);
+    keeping.notes.clear();
+    int status = run_to_the_end(driver, err, output_errno, lost);
+    keep_machine(driver.machine(), keeping);
+    tell_machine_keeping(keeping, "lumokeys", err);
+    return status == 0 && keeping.failed ? 5 : status;
 }
 
 }  // namespace lumo

@@ -20,6 +20,7 @@
 
 #include "core/key_script.hpp"
 #include "core/machine.hpp"
+#include "core/print_file_bounds.hpp"
 #include "platform/headless.hpp"
 
 namespace lumo {
@@ -53,6 +54,7 @@ class KeyDriver {
     void on_printed_line(std::function<void(std::string_view)> take) {
         pf_.printed_line = std::move(take);
     }
+    Machine& machine() { return m_; }
 
     // The most steps a run may enter before it stops as if ESC had been pressed.
     static constexpr long long default_step_limit = 1000000;
@@ -82,10 +84,21 @@ struct KeyScriptOutputs {
     std::ostream* tape = nullptr;                // standard output
 };
 
+// What lumokeys' command line asks for besides the script and its outputs: the print files'
+// bounds, and the state file lumo.sta taken back at the start (--resume) and written at the
+// end (--keep).
+struct KeyScriptOptions {
+    PrintFileBounds bounds;
+    bool resume = false, keep = false;
+};
+
 // Runs lumokeys in the current folder: the script from `in`, state lines and tape lines to
 // `to`, messages to `err`. Returns the exit status: 0 done, 1 start-up failed (the program
 // also gives 1 when another calculator holds the folder), 2 unreadable script, 3 a dialog
-// waited for input the script does not give, 4 a state or tape line could not be written.
-int run_key_script(std::istream& in, const KeyScriptOutputs& to, std::ostream& err);
+// waited for input the script does not give, 4 a state or tape line could not be written, 5
+// lines of lumo.prn or lumodbg.prn could not be written, or lumo.sta could not be read,
+// written or removed (told on `err`).
+int run_key_script(std::istream& in, const KeyScriptOutputs& to, std::ostream& err,
+                   const KeyScriptOptions& options = {});
 
 }  // namespace lumo

@@ -1,6 +1,6 @@
 #include "core/machine.hpp"
 
-#include "core/run.hpp"
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,6 +8,8 @@
 #include <limits>
 #include <string_view>
 
+#include "core/core.hpp"
+#include "core/run.hpp"
 #include "decimal/decimal.hpp"
 #include "platform/fault.hpp"
 #include "platform/files.hpp"
@@ -110,6 +112,12 @@ std::FILE* open_appending(const char* name, char*& buffer, std::size_t size, con
     return f;
 }
 
+// What the file holds as it is opened: its bound counts from there.
+std::uint64_t size_of(std::FILE* f) {
+    struct stat st {};
+    return f && fstat(fileno(f), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
 // The buffer goes only after the file that uses it is closed.
 void close_appending(std::FILE*& f, char*& buffer) {
     if (f) std::fclose(f);
@@ -121,19 +129,21 @@ void close_appending(std::FILE*& f, char*& buffer) {
 }  // namespace
 
 bool open_print_files(Machine& m, std::vector<std::string>* notes) {
+    remove_print_file_leftovers();
     if (!m.print_file)
         m.print_file = open_appending("lumo.prn", m.print_buffer, print_buffer_bytes,
                                       "the tape was shown on the screen only", notes);
     if (!m.trace_file)
         m.trace_file = open_appending("lumodbg.prn", m.trace_buffer, trace_buffer_bytes,
                                       "the steps run were not traced", notes);
+    m.print_record.size = size_of(m.print_file);
+    m.trace_record.size = size_of(m.trace_file);
     return m.print_file && m.trace_file;
 }
 
 void close_print_files(Machine& m) {
     // The trace lines a run has gathered go out with the file, as a stdio buffer's would.
-    if (m.trace_file && m.trace.used > 0)
-        std::fwrite(m.trace.block.data(), 1, m.trace.used, m.trace_file);
+    hand_over_trace_lines(m);
     m.trace.used = 0;
     close_appending(m.print_file, m.print_buffer);
     close_appending(m.trace_file, m.trace_buffer);

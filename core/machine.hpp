@@ -82,6 +82,20 @@ struct FaultRecord {
     std::vector<CaughtFault> first;  // at most `kept`
 };
 
+// How lumo.prn or lumodbg.prn is kept (core/print_files.cpp). Past its bound a file's oldest
+// part moves aside to "<name>.1", so at most twice the bound is on the disk; a write that fails
+// (a full disk, a file-size limit) leaves the file ending with a whole line, and the lines it
+// could not take are counted, to be told at the end.
+inline constexpr std::uint64_t default_tape_bound = 64ull << 20;    // bytes of lumo.prn
+inline constexpr std::uint64_t default_trace_bound = 256ull << 20;  // bytes of lumodbg.prn
+struct PrintFileRecord {
+    std::uint64_t bound = 0;   // bytes, 0 for no bound
+    std::uint64_t size = 0;    // bytes the open file holds
+    bool failing = false;      // its last write failed (said once: a beep, the run stopped)
+    long long lines_lost = 0;  // lines that could not be written, since start-up
+    int first_error = 0;       // errno of the first write that failed
+};
+
 struct Machine;
 
 // Program memory: steps 1 to 120 (index 0 unused and always empty), each 0 to 3
@@ -186,6 +200,7 @@ struct Machine {
 
     std::FILE* print_file = nullptr;  // lumo.prn, appended
     std::FILE* trace_file = nullptr;  // lumodbg.prn, appended
+    PrintFileRecord print_record{default_tape_bound}, trace_record{default_trace_bound};
     // Large stdio buffers of the two files, owned while a file is open (open_print_files and
     // close_print_files); a run writes its trace in big blocks, flushed when it stops.
     char* print_buffer = nullptr;
@@ -243,5 +258,10 @@ inline void derive_switches(Machine& m) {
 // `notes`, when given, receives a line for each file that could not be opened.
 bool open_print_files(Machine& m, std::vector<std::string>* notes = nullptr);
 void close_print_files(Machine& m);
+// The older parts the bounds moved aside, which "Cancella st." empties with the files.
+inline constexpr const char* older_print_file = "lumo.prn.1";
+inline constexpr const char* older_trace_file = "lumodbg.prn.1";
+// An older part on its way out that a program ended before removing (killed in between).
+void remove_print_file_leftovers();
 
 }  // namespace lumo

@@ -27,11 +27,15 @@ const lumo::ProgramUsage usage{
     "on standard input, in the same machine folder as lumosim, and writes the machine state\n"
     "as one line of JSON; with --print, the tape's lines instead, as they are printed.",
     {{"print", "", "each tape line on standard output (UTF-8) as it is printed, not the state"},
-     {"state", "FILE", "the state lines to FILE (with --print, else they are not written)"}},
+     {"state", "FILE", "the state lines to FILE (with --print, else they are not written)"},
+     {"resume", "", "start from the machine kept in lumo.sta, then remove it"},
+     {"keep", "", "keep the machine in lumo.sta when not switched off"},
+     {"tape-limit", "SIZE", "bound of lumo.prn (64M; 0 none; or LUMO_TAPE_LIMIT)"},
+     {"trace-limit", "SIZE", "bound of lumodbg.prn (256M; 0 none; or LUMO_TRACE_LIMIT)"}},
     "Exit status: 0 at the end of the script, 1 when the machine cannot start or FILE cannot\n"
     "be made, 2 for a command line or a script that cannot be read, 3 when a dialog waits for\n"
-    "input the script does not give, 4 when the state or the tape could not be written. See\n"
-    "lumokeys(1)."};
+    "input the script does not give, 4 when the state or the tape could not be written, 5 when\n"
+    "lines of lumo.prn or lumodbg.prn, or lumo.sta, could not be written. See lumokeys(1)."};
 
 // The files the machine keeps open, the folder's lock and those it opens one at a time.
 constexpr int open_files_needed = 16;
@@ -66,6 +70,9 @@ int main(int argc, char** argv) {
         std::cerr << "lumokeys: " << s << '\n';
         return 1;
     }
+    lumo::KeyScriptOptions options{{}, line.has("resume"), line.has("keep")};
+    if (!lumo::read_print_file_bounds(line, "lumokeys", std::cerr, options.bounds))
+        return lumo::usage_status;
     // Past a file-size limit a write then fails (EFBIG) like a full disk, and the machine goes
     // on without that file, instead of being killed; a reader of the state that went away
     // fails the write too, and lumokeys ends with status 4 instead of dying of SIGPIPE.
@@ -99,5 +106,5 @@ int main(int argc, char** argv) {
     }
     if (line.has("print")) to.tape = &std::cout;
     std::istringstream in(std::move(script));
-    return lumo::run_key_script(in, to, std::cerr);
+    return lumo::run_key_script(in, to, std::cerr, options);
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/core.hpp"
+#include "core/machine_keeping.hpp"
+#include "core/print_file_bounds.hpp"
 #include "platform/command_line.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/leftovers.hpp"
@@ -16,8 +18,8 @@
 
 namespace {
 
-// Thrown from the back end when SIGINT, SIGTERM or SIGHUP arrives; no std::exception, so it
-// passes the fault recovery and ends the loop.
+// Thrown from the back end when SIGINT, SIGTERM, SIGHUP or another stop signal arrives; no
+// std::exception, so it passes the fault recovery and ends the loop.
 struct StopSignal {
     int signal;
 };
@@ -26,6 +28,8 @@ struct StopSignal {
 void report_files(const lumo::Machine& m) {
     for (const std::string& note : m.print_file_notes) std::cerr << "lumosim: " << note << '\n';
     for (const std::string& note : m.card_notes) std::cerr << "lumosim: " << note << '\n';
+    for (const std::string& note : lumo::print_file_losses(m))
+        std::cerr << "lumosim: " << note << '\n';
     if (m.settings_errno != 0)
         std::cerr << "lumosim: the settings could not be saved to lumo.inf: "
                   << std::strerror(m.settings_errno) << '\n';
@@ -37,7 +41,9 @@ const lumo::ProgramUsage usage{
     "The calculator in the terminal, worked with the mouse and the PC keyboard. It works in\n"
     "the machine folder: the current one when it holds the machine's files, otherwise\n"
     "${XDG_DATA_HOME:-~/.local/share}/lumo, made from the installed template.",
-    {},
+    {{"fresh", "", "start with the machine cleared, leaving lumo.sta as it is"},
+     {"tape-limit", "SIZE", "bound of lumo.prn (64M; 0 none; or LUMO_TAPE_LIMIT)"},
+     {"trace-limit", "SIZE", "bound of lumodbg.prn (256M; 0 none; or LUMO_TRACE_LIMIT)"}},
     "Exit status: 0 once the machine is switched off or stopped by a signal, 1 when it\n"
     "cannot start, 2 for a command line it cannot read. See lumosim(1)."};
 
@@ -53,6 +59,9 @@ int main(int argc, char** argv) {
         std::cerr << "lumosim: " << s << '\n';
         return 1;
     }
+    lumo::PrintFileBounds bounds;
+    if (!lumo::read_print_file_bounds(line, "lumosim", std::cerr, bounds))
+        return lumo::usage_status;
     if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
     if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
         std::cerr << "lumosim: " << unknown << '\n';
@@ -65,25 +74,36 @@ int main(int argc, char** argv) {
     }
     if (lock == lumo::FolderLock::taken) lumo::remove_leftover_temporaries(".");
     lumo::Machine m;
+    lumo::set_print_file_bounds(m, bounds);
+    lumo::MachineKeeping keeping{!line.has("fresh"), true};
     try {
         lumo::TerminalPlatform term;
         term.on_signal = [](int signal) { throw StopSignal{signal}; };
         try {
             lumo::start_up(m, term);
+            lumo::take_machine_back(m, keeping);
             lumo::main_loop(m);
+            lumo::keep_machine(m, keeping);  // switched off: nothing is kept
         } catch (const StopSignal&) {
-            // A signal ends the program as the key "O" does: files flushed, settings kept.
+            // A signal ends the program as the key "O" does (files flushed, settings saved),
+            // but keeps the machine for the next start.
             if (!m.ended) {
                 term.on_signal = [](int) {};
+                lumo::keep_machine(m, keeping);
                 lumo::shut_down(m, lumo::ShutdownWay::key_o);
             }
+        } catch (const std::exception&) {
+            lumo::keep_machine(m, keeping);  // a fault that ends the program, the screen still here
+            throw;
         }
         term.close();
     } catch (const std::exception& e) {
         lumo::close_print_files(m);
         std::cerr << "lumosim: " << e.what() << '\n';
+        lumo::tell_machine_keeping(keeping, "lumosim", std::cerr);
         return 1;
     }
     report_files(m);
+    lumo::tell_machine_keeping(keeping, "lumosim", std::cerr);
     return 0;
 }

@@ -64,6 +64,8 @@ void clear_print_files(Machine& m) {
     m.pf->present(true);
     delete_or_empty(print_file_name);
     delete_or_empty(trace_file_name);
+    delete_or_empty(older_print_file);
+    delete_or_empty(older_trace_file);
     mouse_hide(m);
     blank_tape_area(m);
     mouse_show(m);

@@ -379,8 +379,13 @@ void TerminalPlatform::pump(int timeout_ms) {
         }
         take_codes(s.paste.idle(now_ms), now_ms);
         for (const TerminalEvent& e : s.reader.idle(now_ms)) take_event(e);
-        // Readable but nothing to read: the terminal has gone; stop polling it.
-        if (read_now == 0 && (fds[0].revents & (POLLHUP | POLLERR))) s.input_lost = true;
+        // Readable but nothing to read: the terminal has gone; stop polling it, and end as
+        // the hang-up signal that a closed terminal sends its programs would (not every
+        // terminal's end sends one).
+        if (read_now == 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
+            s.input_lost = true;
+            std::raise(SIGHUP);
+        }
     }
     if (s.suspend_key) s.suspend_key = false, suspend();
     notice_signals();

@@ -474,6 +474,57 @@ TEST(StateJson, TextsAreEscaped) {
     EXPECT_NE(json.find("\"instruction_buffer\":\"B/↑\""), std::string::npos);
 }
 
+// The state line without the beeps, which count from each start.
+std::string without_beeps(const std::string& json) {
+    return std::regex_replace(json, std::regex("\"beeps\":[0-9]+"), "");
+}
+
+// Scripts start as the machine does when switched on, whatever lumo.sta holds, and leave it
+// as it is; --keep writes the machine there at the end, --resume starts from it.
+TEST_F(Lumokeys, TheStateFileIsUsedOnlyWhenAskedFor) {
+    Outcome plain = run("1 2 +");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(fs::exists(dir / "lumo.sta")) << "written without --keep";
+
+    Outcome kept = run("1 2 + 3 x r A V r", "--keep");
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    std::string sta = file_bytes(dir / "lumo.sta");
+    ASSERT_EQ(sta.rfind("lumo state 1\r\n", 0), 0u) << sta;
+
+    Outcome ignored = run("{state}");
+    ASSERT_EQ(ignored.status, 0) << ignored.err;
+    EXPECT_EQ(field(ignored.lines.at(0), "A"), "0");
+    EXPECT_EQ(file_bytes(dir / "lumo.sta"), sta) << "read or changed without --resume";
+
+    Outcome resumed = run("{state}", "--resume");
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(without_beeps(resumed.lines.at(0)), without_beeps(kept.lines.back()));
+    EXPECT_NE(resumed.err.find("lumokeys: the machine was taken back from lumo.sta"),
+              std::string::npos)
+        << resumed.err;
+    EXPECT_FALSE(fs::exists(dir / "lumo.sta")) << "taken back and removed";
+}
+
+TEST_F(Lumokeys, ASwitchOffWithKeepLeavesNoStateFile) {
+    ASSERT_EQ(run("1 2 +", "--keep").status, 0);
+    ASSERT_TRUE(fs::exists(dir / "lumo.sta"));
+    Outcome off = run("5 + O", "--resume --keep");
+    ASSERT_EQ(off.status, 0) << off.err;
+    EXPECT_FALSE(fs::exists(dir / "lumo.sta"));
+    Outcome next = run("{state}", "--resume");
+    EXPECT_EQ(field(next.lines.at(0), "A"), "0") << "switched off: cleared";
+}
+
+TEST_F(Lumokeys, ADamagedStateFileIsPutAsideAndTheMachineStartsCleared) {
+    put_file(dir / "lumo.sta", "lumo state 1\r\nregister M |7|\r\nregister A 7\r\n");
+    Outcome r = run("{state}", "--resume");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(field(r.lines.at(0), "M"), "0");
+    EXPECT_NE(r.err.find("lumokeys: lumo.sta, line 3: "), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "lumo.sta.bad"));
+    EXPECT_FALSE(fs::exists(dir / "lumo.sta"));
+}
+
 TEST(KeyScriptItems, ParsedInOrder) {
     KeyScript script("1{sp}\n{click 3 4} {pc ab c}{enter}{down}{home}{limit 9}{state}{rclick}");
     auto a = script.next();

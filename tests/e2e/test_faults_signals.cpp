@@ -2,7 +2,8 @@
 // default is to end the program and that says nothing went wrong inside it) end lumosim as the
 // key O does, whatever
 // it is doing: idle, running a program, showing a help page or the memory screen, asking for a
-// card number, or waiting for the text editor. Afterwards the
+// card number, or waiting for the text editor; unlike the key O they keep the machine, the
+// main screen's tape included, in lumo.sta for the next start. Afterwards the
 // terminal is back in line mode on the normal screen, lumo.inf holds the settings, lumo.prn holds
 // every line the tape printed, lumodbg.prn every trace line (whole, although the trace is buffered
 // while a program runs), and no lumo.$$$ is left behind. Ctrl-\ and Ctrl-S on the keyboard
@@ -173,6 +174,13 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
     EXPECT_FALSE(s.folder().exists("lumo.$$$")) << "the screen save is gone";
     EXPECT_EQ(s.folder().read("lumo.inf"), " 3 \r\nOFF\r\nOFF\r\nUNLOCK\r\n")
         << "the settings are saved as the key O saves them";
+
+    std::string kept = s.folder().read("lumo.sta");
+    EXPECT_EQ(kept.rfind("lumo state 1\r\n", 0), 0u) << "the machine is kept";
+    if (c.when != Moment::running) {
+        std::string row = "\r\ntape 14 70 |" + tape_text(last_seen, 14) + "|\r\n";
+        EXPECT_NE(kept.find(row), std::string::npos) << "the main screen's tape\n" << kept;
+    }
 
     std::string print_file = s.folder().read("lumo.prn");
     bool torn = false;

@@ -88,3 +88,45 @@ seed("key_dispatch", "card_read", start + k(b";") + pc(7) + pc(0) + pc(1))
 seed("key_dispatch", "help_and_memory", start + k(b"\\") + pc(1) + k(b"@") +
      bytes([10, 10, 40]) + k(b"#$\x9c"))
 seed("key_dispatch", "clicks", start + bytes([10, 16, 2, 11, 18, 29, 12]))
+
+# State files: the whole bytes of lumo.sta. A fresh machine's, a busy one's (a program with
+# the machine's own bytes, a number being keyed in red, the error light, an escaped step),
+# the same with line feeds alone, and one cut short.
+registers = ["M", "A", "R", "B", "B/", "C", "C/", "D", "D/", "E", "E/", "F", "F/", "R/"]
+
+
+def state_file(regs=None, steps=(), items=None, tape=None):
+    regs = regs or {}
+    items = dict({"step pointer": "0", "character index": "0", "highest step": "0",
+                  "long program": "0", "decimal setting": "2", "record switch": "|OFF|",
+                  "program switch": "|OFF|", "keyboard lock": "|UNLOCK|",
+                  "instruction buffer": "||", "entry digits": "||", "entry sign": "||",
+                  "point typed": "0", "new number": "-1", "first point": "0",
+                  "continue line": "0", "tape line": "|" + " " * 28 + "|",
+                  "listing pointer": "0", "jump return": "0", "error code": "0",
+                  "error light": "0", "run timer": "0",
+                  "timer shown": "|Timer          0.000 |"}, **(items or {}))
+    lines = [b"lumo state 1"]
+    lines += [b"register %s |%s|" % (r.encode(), regs.get(r, b"0")) for r in registers]
+    lines += [b"step %d |%s|" % (n, s) for n, s in steps]
+    lines += [k.encode() + b" " + v.encode("latin-1") for k, v in items.items()]
+    lines += [b"constant slot %d 0 ||" % i for i in range(1, 12)]
+    tape = tape or {}
+    lines += [b"tape %d %s" % (row, tape.get(row, b"70 |" + b" " * 28 + b"|"))
+              for row in range(1, 15)]
+    lines.append(b"end")
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+seed("state_file", "fresh", state_file())
+busy = state_file({"M": b" 12.5", "A": b"36.00", "R/": b"-0.25"},
+                  [(1, b"AV"), (2, b"+"), (3, b"A\x04"), (4, b"C/V"), (7, b"\\\\x\\r\\n")],
+                  {"step pointer": "4", "highest step": "4", "decimal setting": "15",
+                   "keyboard lock": "|lock|", "entry digits": "|12.5|", "entry sign": "|+|",
+                   "point typed": "-1", "new number": "0", "error code": "3",
+                   "error light": "-1", "run timer": "1234.5678901234"},
+                  {13: b"70 |" + b" " * 19 + b"36.00  A\x04|",
+                   14: b"74 | 12.5" + b" " * 23 + b"|"})
+seed("state_file", "busy", busy)
+seed("state_file", "line_feeds", busy.replace(b"\r\n", b"\n"))
+seed("state_file", "cut_short", busy[: len(busy) // 2])
