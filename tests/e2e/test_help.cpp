@@ -1,5 +1,5 @@
-// The help pages: opened from the command panel, turned with the arrows in the right-hand
-// corners, closed at the close spot or with a key.
+// The help pages: opened from the command panel or F1, turned with the arrows in the
+// right-hand corners or the page keys, closed at the close spot or with another key.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,7 +48,7 @@ TEST(HelpPages, TheFirstPageStaysAndAKeyCloses) {
     wait_for_machine(s);
     s.click('\\', help_page(s, 1), "help page 1");
     click_corner(s, previous_page, 1);
-    s.type(" ");
+    s.type("q");
     s.wait_for("the machine again", timer_shown);
 }
 
@@ -63,7 +63,26 @@ TEST(HelpPages, AKeyTypedOnTheIdleMachineDoesNotCloseThemLater) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(help_page(s, 1)(s.screen())) << "the stray key closed the help pages:\n"
                                              << s.text_dump();
-    s.type(" ");
+    s.type("q");
+    s.wait_for("the machine again", timer_shown);
+}
+
+// The keyboard alone: F1 opens, Page Down, Down and Space turn forward, Page Up and Left
+// back, and another key closes.
+TEST(HelpPages, TurnWithThePageKeys) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    s.key("F1");
+    s.wait_for("help page 1", help_page(s, 1));
+    const std::pair<const char*, int> turns[] = {{"NPage", 2}, {"Down", 3}, {"Space", 4},
+                                                 {"PPage", 3}, {"Left", 2}, {"Right", 3}};
+    for (auto [key, page] : turns) {
+        s.key(key);
+        s.wait_for(std::string("help page ") + std::to_string(page) + " after " + key,
+                   help_page(s, page));
+    }
+    s.key("Escape");
     s.wait_for("the machine again", timer_shown);
 }
 
