@@ -34,6 +34,11 @@ inline constexpr int scan_page_down = 81;
 inline constexpr int scan_f1 = 59;  // F1 to F10 are 59 to 68
 inline constexpr int scan_f11 = 133;
 inline constexpr int scan_f12 = 134;
+// The numeric keypad's / and *, told apart from the main keyboard's (the machine's / and *):
+// on the keypad they are a calculator's divide and multiply. Their scan codes on the PC
+// keyboard; the keypad's digits, point, + - and Enter are the main keyboard's characters.
+inline constexpr int scan_keypad_slash = 53;
+inline constexpr int scan_keypad_star = 55;
 
 // The scan code of function key n, 1 to 12.
 constexpr int scan_of_function_key(int n) {

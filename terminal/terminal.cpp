@@ -284,14 +284,17 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     set_escdelay(escape_delay_ms);
     s.input = newpad(1, 1);
     keypad(s.input, TRUE);
+    define_keypad_keys();
     nodelay(s.input, TRUE);
     curs_set(0);
     s.cursor_shape = 0;
     s.start_colours();
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
+    write_all(s.out_fd, application_keypad_on);
     std::string reset = std::string(motion_off) + "\033[?1006l\033[?1000l" + capability("rmkx") +
-                        capability("sgr0") + capability("cnorm") + capability("rmcup");
+                        application_keypad_off + capability("sgr0") + capability("cnorm") +
+                        capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += capability("oc");
     s.cursor_style = capability("Ss");
     if (!s.cursor_style.empty()) reset += capability("Se");
@@ -318,6 +321,8 @@ void TerminalPlatform::close() {
     if (!s.cursor_style.empty()) write_all(s.out_fd, capability("Se"));
     delwin(s.input);
     endwin();
+    // The keypad as the shell had it, whatever the description's rmkx does.
+    write_all(s.out_fd, application_keypad_off);
     if (one_screen && screen_is_blank(video)) write_all(s.out_fd, clear_text);
     delscreen(s.scr);
     s.scr = nullptr;
@@ -581,12 +586,14 @@ void TerminalPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
 void TerminalPlatform::leave_screen_mode() {
     if (!screen_->input_lost) settle_terminal_input(screen_->in_fd, screen_->out_fd);
     endwin();
+    write_all(screen_->out_fd, application_keypad_off);
 }
 
 void TerminalPlatform::enter_screen_mode() {
     // Everything drawn again (the size may have changed meanwhile), mouse reporting motion.
     screen_->resize();
     screen_->start_mouse();
+    write_all(screen_->out_fd, application_keypad_on);
     flush(true);
     // The terminal reported no mouse meanwhile: a button that came up then was never seen
     // coming up, and taken as still held it would give its key again on every pass.

@@ -76,4 +76,11 @@ std::string pc_key_of_browser_key(std::string_view key, bool ctrl, bool alt) {
     return std::string(1, static_cast<char>(*byte));
 }
 
+std::string pc_key_of_browser_key(std::string_view key, std::string_view code, bool ctrl,
+                                  bool alt) {
+    if (!ctrl && !alt && code == "NumpadDivide") return two_byte_key(scan_keypad_slash);
+    if (!ctrl && !alt && code == "NumpadMultiply") return two_byte_key(scan_keypad_star);
+    return pc_key_of_browser_key(key, ctrl, alt);
+}
+
 }  // namespace lumo

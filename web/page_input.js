@@ -16,14 +16,15 @@ function belongsToThePage(event) {
 }
 
 export function connectInput({ Module, canvas, wake, blocked, firstGesture }) {
-  const keyBuffer = Module._malloc(64);
+  const keyBuffer = Module._malloc(64), codeBuffer = Module._malloc(64);
   let lastCell = null;
 
   document.addEventListener('keydown', (event) => {
     firstGesture();
     if (blocked() || belongsToThePage(event) || event.isComposing) return;
     Module.stringToUTF8(event.key, keyBuffer, 64);
-    const isPcKey = Module._lumo_page_key(keyBuffer, event.ctrlKey, event.altKey);
+    Module.stringToUTF8(event.code || '', codeBuffer, 64);  // the keypad's / and * by place
+    const isPcKey = Module._lumo_page_key(keyBuffer, codeBuffer, event.ctrlKey, event.altKey);
     if (isPcKey && !event.ctrlKey && !event.metaKey) event.preventDefault();
     wake();
   });

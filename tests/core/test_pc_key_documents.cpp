@@ -171,10 +171,13 @@ const std::map<std::string, std::string> machine_words = {
     {"REG PRG BLOC", "rpk"},
     {"SPEGNI", "O"},
     {"AZZERA TUTTO", "t"},
+    {"÷ x", "\xF6x"},
+    {"x", "x"},
 };
 
 // The PC keys a cell names, by the labels of the data: "0 to 9, . (or ,)" is the digits and
-// the point, with the comma as the point's alternative; "a-f r" the letters a to f and r.
+// the point, with the comma as the point's alternative; "a-f r" the letters a to f and r;
+// "keypad / *" (or "tastierino / *") the keypad's / and *.
 struct PcKeysNamed {
     std::vector<std::string> keys;
     std::vector<std::size_t> alternative_of;  // per key: the key it stands beside, or itself
@@ -193,9 +196,10 @@ PcKeysNamed pc_keys_named(std::string text) {
         if (!w.empty()) words.push_back(w);
     }
     PcKeysNamed named;
+    std::string prefix;  // "keypad " once the cell names the keypad
     auto add = [&](const std::string& key, bool alternative) {
         std::size_t self = named.keys.size();
-        named.keys.push_back(aliases.count(key) ? aliases.at(key) : key);
+        named.keys.push_back(prefix + (aliases.count(key) ? aliases.at(key) : key));
         named.alternative_of.push_back(alternative && self > 0 ? self - 1 : self);
     };
     auto add_range = [&](char from, char to) {
@@ -203,7 +207,9 @@ PcKeysNamed pc_keys_named(std::string text) {
     };
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if ((w == "or" || w == "o") && i + 1 < words.size()) {
+        if (w == "keypad" || w == "tastierino") {
+            prefix = "keypad ";
+        } else if ((w == "or" || w == "o") && i + 1 < words.size()) {
             add(words[++i], true);
         } else if (w == "to" && !named.keys.empty() && i + 1 < words.size()) {
             char from = named.keys.back()[0];

@@ -194,7 +194,7 @@ PaneState Session::pane_state() {
     std::string f = tmux_.pane_format(
         "#{alternate_on};"
         "#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_all_flag};"
-        "#{cursor_flag}");
+        "#{cursor_flag};#{keypad_flag}");
     std::vector<std::string> parts;
     std::stringstream in(f);
     for (std::string p; std::getline(in, p, ';');) parts.push_back(p);
@@ -202,6 +202,7 @@ PaneState Session::pane_state() {
     s.alternate_screen = parts[0] == "1";
     s.mouse_reporting = parts[1].find('1') != std::string::npos;
     s.cursor_visible = parts[2].rfind("1", 0) == 0;
+    s.application_keypad = parts.size() > 3 && parts[3] == "1";
     return s;
 }
 

@@ -71,6 +71,7 @@ struct PaneState {
     bool dead = false;  // the program has ended
     std::optional<int> exit_status;
     bool alternate_screen = false, mouse_reporting = false, cursor_visible = true;
+    bool application_keypad = false;  // the keypad sends its own codes (DECKPAM)
 };
 
 class Session {
