@@ -92,11 +92,13 @@ std::vector<DocCell> manual_cells() {
     return cells;
 }
 
-// Help page 1 as the built picture shows it: the rows under "LA TASTIERA DEL PC", where keys
-// are white on blue and what they do light grey on blue, each key's cells followed by theirs.
-std::vector<DocCell> help_page_cells() {
+// Help page 1 as the built picture shows it: the rows under "LA TASTIERA DEL PC" (in English
+// "THE PC KEYBOARD"), where keys are white on blue and what they do light grey on blue, each
+// key's cells followed by theirs.
+std::vector<DocCell> help_page_cells_of(const std::string& picture, const std::string& heading,
+                                        const std::string& after) {
     constexpr std::uint8_t key_attr = 0x1F, text_attr = 0x17;
-    std::string bld = file_bytes(std::string(LUMO_MACHINE_DIR) + "/schermi/lumohlp1.bld");
+    std::string bld = file_bytes(std::string(LUMO_MACHINE_DIR) + "/schermi/" + picture);
     EXPECT_EQ(bld.size(), 7u + screen_bytes);
     if (bld.size() != 7u + screen_bytes) return {};
     auto cell = [&](int row, int col) {
@@ -110,10 +112,9 @@ std::vector<DocCell> help_page_cells() {
     };
     std::vector<DocCell> cells;
     int row = 1;
-    while (row <= screen_rows && row_text(row).find("LA TASTIERA DEL PC") == std::string::npos)
-        ++row;
-    EXPECT_LE(row, screen_rows) << "no keyboard table on help page 1";
-    for (++row; row <= screen_rows && row_text(row).rfind(" Mentre", 0) != 0; ++row) {
+    while (row <= screen_rows && row_text(row).find(heading) == std::string::npos) ++row;
+    EXPECT_LE(row, screen_rows) << "no keyboard table on " << picture;
+    for (++row; row <= screen_rows && row_text(row).rfind(after, 0) != 0; ++row) {
         std::string pc, machine;
         auto flush = [&] {
             if (!trimmed(pc).empty())
@@ -132,6 +133,13 @@ std::vector<DocCell> help_page_cells() {
         flush();
     }
     return cells;
+}
+
+std::vector<DocCell> help_page_cells() {
+    return help_page_cells_of("lumohlp1.bld", "LA TASTIERA DEL PC", " Mentre");
+}
+std::vector<DocCell> english_help_page_cells() {
+    return help_page_cells_of("lumohlp1.en.bld", "THE PC KEYBOARD", " While");
 }
 
 // What the documents' words for machine keys stand for, as key characters (code page 437).
@@ -172,6 +180,10 @@ const std::map<std::string, std::string> machine_words = {
     {"SPEGNI", "O"},
     {"AZZERA TUTTO", "t"},
     {"÷ x", "\xF6x"},
+    {"digits, point", "0123456789."},
+    {"registers", "ABCDEFR"},
+    {"↨ exchange", "\x17"},
+    {"zero timer ⌡", "\xF5"},
     {"x", "x"},
 };
 
@@ -304,11 +316,12 @@ void PrintTo(const Document& d, std::ostream* os) {
 
 class PcKeyDocuments : public ::testing::TestWithParam<Document> {};
 
-INSTANTIATE_TEST_SUITE_P(Each, PcKeyDocuments,
-                         ::testing::Values(Document{"readme", readme_cells},
-                                           Document{"manual_page", manual_cells},
-                                           Document{"help_page_1", help_page_cells}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Each, PcKeyDocuments,
+    ::testing::Values(Document{"readme", readme_cells}, Document{"manual_page", manual_cells},
+                      Document{"help_page_1", help_page_cells},
+                      Document{"english_help_page_1", english_help_page_cells}),
+    CaseName());
 
 TEST_P(PcKeyDocuments, ShowTheTableAsTheDataHasIt) {
     std::set<std::string> named = check_document(GetParam().cells());
