@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace lumo {
 
@@ -49,6 +50,19 @@ inline std::string two_byte_key(int scan) {
     return std::string(1, '\0') + static_cast<char>(scan);
 }
 
+// What the machine does that screen memory does not keep, for a back end that tells the
+// machine in words rather than showing its picture (the text mode): each line put on the tape
+// (a key may print many, and the strip scrolls them away) and each picture loaded (a help
+// page loaded again looks no different). The machine calls these where they happen.
+class MachineEvents {
+  public:
+    virtual ~MachineEvents() = default;
+    // The tape's 28 code-page-437 characters as shown; `entry` for the red line of a number
+    // being keyed, which the print file never receives.
+    virtual void tape_line(std::string_view cp437, bool entry) = 0;
+    virtual void picture_loaded(const std::string& file) = 0;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -81,6 +95,8 @@ class Platform {
     // A back end calls this right before it reads screen memory to show it, so that fields
     // the machine draws only when they are seen are drawn first (start_up sets it).
     std::function<void()> before_frame;
+    // Told of what screen memory does not keep, when a back end asks (null: nobody listens).
+    MachineEvents* events = nullptr;
 
     // --- back end services ---
     // Shows what changed in screen memory. now = true after a handled key; otherwise a back
