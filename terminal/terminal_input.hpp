@@ -32,9 +32,11 @@ std::string dos_key(bool function_key, int code);
 
 // The numeric keypad in application mode (DECKPAM, ESC =, which screen mode asks for): each
 // key sends a code of its own, "ESC O" and a letter, so that its / and * can be a calculator's
-// ÷ and x. Its digits, point, comma, + - and Enter are the main keyboard's characters.
-inline constexpr const char* application_keypad_on = "\033=";
-inline constexpr const char* application_keypad_off = "\033>";
+// ÷ and x. Its digits, point, comma, + - and Enter are the main keyboard's characters. xterm
+// sends the plain characters all the same while Num Lock is on, unless its special Num Lock
+// handling (private mode 1035) is off meanwhile; other terminals pass that mode over.
+inline constexpr const char* application_keypad_on = "\033=\033[?1035l";
+inline constexpr const char* application_keypad_off = "\033>\033[?1035h";
 struct KeypadKey {
     const char* sequence;  // what the terminal sends
     const char* pc_key;    // the PC key it is (see dos_key), NUL-safe through its length
