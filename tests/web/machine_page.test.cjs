@@ -52,6 +52,21 @@ test('a calculation by keys of the PC keyboard', SLOW, async () => {
   await context.close();
 });
 
+// The numeric keypad as a calculator's: its / and * (told by KeyboardEvent.code) divide and
+// multiply, where the main keyboard's are the split key and clear.
+test('the numeric keypad divides and multiplies', SLOW, async () => {
+  const { context, page } = await freshMachine();
+  await page.locator('#screen').focus();
+  for (const key of ['Numpad1', 'Numpad0', 'ArrowDown', 'Numpad4', 'NumpadDivide', 'Numpad2',
+                     'NumpadMultiply']) await page.keyboard.press(key);
+  await page.keyboard.type('a');
+  await page.keyboard.press('NumpadEnter');
+  const st = await s.waitForState(page, (x) => x.tape[13].trimEnd() === '                    5.00  A♦');
+  assert.equal(st.A, '5.00');
+  assert.equal(st.error_light, false);
+  await context.close();
+});
+
 test('clicks made fast are all taken, in order', SLOW, async () => {
   const { context, page } = await freshMachine();
   const cells = s.keyCells();

@@ -96,6 +96,8 @@ TEST(BrowserKeys, TheKeypadAsTheTerminalGivesIt) {
         {"Enter", "Enter", "NumpadEnter", terminal_key("\x1bOM")},
         {"point", ".", "NumpadDecimal", terminal_key("\x1bOn")},
         {"seven", "7", "Numpad7", terminal_key("\x1bOw")},
+        {"one with Num Lock off", "End", "Numpad1", terminal_key("\x1bOq")},
+        {"point with Num Lock off", "Delete", "NumpadDecimal", terminal_key("\x1bOn")},
         {"main slash", "/", "Slash", "/"},
         {"main star", "*", "Digit8", "*"},
         {"no code given", "/", "", "/"},
