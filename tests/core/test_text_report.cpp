@@ -211,6 +211,22 @@ TEST_F(TextReportTest, TheCardDialogItsFieldAndAMissingCard) {
     EXPECT_EQ(m.steps[1], "AV");
 }
 
+// The commands are named as the picture names them before they work; the editor's end is
+// told, and so are what they change.
+TEST_F(TextReportTest, CommandsAreNamedAndWhatTheyChangeTold) {
+    start();
+    std::vector<std::string> keys = typed("5");
+    for (int f : {5, 6, 4}) keys.push_back(fkey(f));
+    keys.push_back(fkey(7));
+    keys.push_back(fkey(12));
+    EXPECT_EQ(session(keys), (std::vector<std::string>{"battuto: 5", "Vedi stampe",
+                                                       "fine: Vedi stampe", "Cancella st.", "bip",
+                                                       "Indice schede", "fine: Indice schede",
+                                                       "REG ON", "AZZERA TUTTO", "REG OFF", ""}));
+    EXPECT_EQ(pf.commands_run,
+              (std::vector<std::string>{"EDIT lumo.prn lumodbg.prn", "EDIT schede\\index"}));
+}
+
 TEST_F(TextReportTest, AnUnknownKeyBeepsAndSwitchingOffIsTheLastLine) {
     start();
     EXPECT_EQ(session({"!", fkey(10)}), (std::vector<std::string>{"bip", "SPEGNI"}));
