@@ -3,6 +3,7 @@
 // cannot show the picture) as lines of text for screen readers and braille displays. Runs in
 // the machine folder (lumo.inf, lumo.asc, schermi/, schede/), the current one or the user's
 // own (platform/machine_folder.hpp); lumo.prn and lumodbg.prn are appended there.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>

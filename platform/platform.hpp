@@ -6,6 +6,7 @@
 // mouse driver, speaker, clock, sleeping and running an editor.
 //
 //   TerminalPlatform (terminal.hpp)  draws the screen memory in a terminal with ncursesw.
+//   TextPlatform (text_mode.hpp)     the machine as lines of text (lumosim --text).
 //   HeadlessPlatform (headless.hpp)  for tests and lumokeys: scripted input, a fake clock.
 #pragma once
 
