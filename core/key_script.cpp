@@ -30,6 +30,8 @@ const NamedKey named_keys[] = {
     {"del", two_byte_key(scan_del)},
     {"end", two_byte_key(scan_end)},
     {"home", two_byte_key(scan_home)},
+    {"pgup", two_byte_key(scan_page_up)},
+    {"pgdn", two_byte_key(scan_page_down)},
 };
 
 // The items parse_braced reads itself, besides the named keys.

@@ -2,9 +2,10 @@
 //
 //   +5x{sp}      key characters (glyphs of code page 437: ♦ ↨ ↑ ↓ £ ⌡ ÷ √), blank, empty
 //   {pc 12}      characters into the PC keyboard buffer; {enter} {esc} {bs} {left} {right}
-//                {up} {down} {ins} {del} {end} {home} the named keys. They wait there for
-//                what reads the keyboard next: a dialog, a run (ESC), or an idle pass of a
-//                {click}, which takes a key through the PC key table when it finds no press
+//                {up} {down} {ins} {del} {end} {home} {pgup} {pgdn} the named keys. They
+//                wait there for what reads the keyboard next: a dialog, a help page, a run
+//                (ESC), or an idle pass of a {click}, which takes a key through the PC key
+//                table when it finds no press
 //   {click 3 40} one press (and its release) through the mouse layer and the screen map;
 //                {rclick} the right button
 //   {limit 500}  the most steps entered in one run; {state} the state JSON line now

@@ -1,20 +1,25 @@
 // lumosim: the calculator in the terminal, worked with the mouse and the PC keyboard (the
-// keyboard alone where the terminal reports no mouse). Runs in the machine folder
-// (lumo.inf, lumo.asc, schermi/, schede/), the current one or the user's own
-// (platform/machine_folder.hpp); lumo.prn and lumodbg.prn are appended there.
+// keyboard alone where the terminal reports no mouse), or with --text (and on a terminal that
+// cannot show the picture) as lines of text for screen readers and braille displays. Runs in
+// the machine folder (lumo.inf, lumo.asc, schermi/, schede/), the current one or the user's
+// own (platform/machine_folder.hpp); lumo.prn and lumodbg.prn are appended there.
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 
 #include "core/core.hpp"
 #include "core/machine_keeping.hpp"
 #include "core/print_file_bounds.hpp"
+#include "core/text_report.hpp"
 #include "platform/command_line.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/leftovers.hpp"
 #include "platform/machine_folder.hpp"
 #include "platform/process_files.hpp"
 #include "terminal/terminal.hpp"
+#include "terminal/text_mode.hpp"
 
 namespace {
 
@@ -41,11 +46,66 @@ const lumo::ProgramUsage usage{
     "The calculator in the terminal, worked with the mouse and the PC keyboard. It works in\n"
     "the machine folder: the current one when it holds the machine's files, otherwise\n"
     "${XDG_DATA_HOME:-~/.local/share}/lumo, made from the installed template.",
-    {{"fresh", "", "start with the machine cleared, leaving lumo.sta as it is"},
+    {{"text", "",
+      "the machine as lines of text, for screen readers and braille displays (TERM=dumb too)"},
+     {"fresh", "", "start with the machine cleared, leaving lumo.sta as it is"},
      {"tape-limit", "SIZE", "bound of lumo.prn (64M; 0 none; or LUMO_TAPE_LIMIT)"},
      {"trace-limit", "SIZE", "bound of lumodbg.prn (256M; 0 none; or LUMO_TRACE_LIMIT)"}},
     "Exit status: 0 once the machine is switched off or stopped by a signal, 1 when it\n"
     "cannot start, 2 for a command line it cannot read. See lumosim(1)."};
+
+// A terminal that can show lines but no picture (Emacs' shell, a serial line): the machine
+// runs as lines of text there, which is what such a terminal can show.
+bool terminal_shows_no_picture() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
+// One session on a back end: start-up, the machine taken back from lumo.sta, the main loop.
+// A switch-off clears the machine; a signal (or the end of the text mode's input) ends it as
+// the key "O" does but keeps it for the next start, and so does a fault that ends the program.
+template <class BackEnd>
+void run_session(lumo::Machine& m, BackEnd& back_end, lumo::MachineKeeping& keeping,
+                 const std::function<void()>& started = {}) {
+    back_end.on_signal = [](int signal) { throw StopSignal{signal}; };
+    try {
+        lumo::start_up(m, back_end);
+        lumo::take_machine_back(m, keeping);
+        if (started) started();
+        lumo::main_loop(m);
+        lumo::keep_machine(m, keeping);  // switched off: nothing is kept
+    } catch (const StopSignal&) {
+        if (!m.ended) {
+            back_end.on_signal = [](int) {};
+            lumo::keep_machine(m, keeping);
+            lumo::shut_down(m, lumo::ShutdownWay::key_o);
+        }
+    } catch (const std::exception&) {
+        lumo::keep_machine(m, keeping);  // the back end still here
+        throw;
+    }
+}
+
+// The machine as lines of text: keys one at a time, a line for each thing that happens.
+void run_as_text(lumo::Machine& m, lumo::MachineKeeping& keeping) {
+    lumo::TextPlatform text;
+    lumo::TextReport report(m, lumo::user_language(),
+                            [&text](const std::string& line) { text.write_line(line); });
+    text.events = &report;
+    text.beep_line = report.words("bip", "beep");
+    text.on_present = [&report] { report.tell_changes(); };
+    text.on_key = [&report](const std::string& key) { return report.key_read(key); };
+    run_session(m, text, keeping, [&report] { report.tell_start(); });
+    report.tell_end();
+    text.events = nullptr;
+    text.close();
+}
+
+void run_on_screen(lumo::Machine& m, lumo::MachineKeeping& keeping) {
+    lumo::TerminalPlatform term;
+    run_session(m, term, keeping);
+    term.close();
+}
 
 }  // namespace
 
@@ -62,8 +122,13 @@ int main(int argc, char** argv) {
     lumo::PrintFileBounds bounds;
     if (!lumo::read_print_file_bounds(line, "lumosim", std::cerr, bounds))
         return lumo::usage_status;
+    bool as_text = line.has("text") || terminal_shows_no_picture();
+    if (as_text && !line.has("text"))
+        std::cerr << "lumosim: TERM=dumb shows no picture: the machine runs as lines of text, "
+                     "as with --text\n";
     if (!lumo::enter_machine_folder("lumosim", std::cerr)) return 1;
-    if (std::string unknown = lumo::TerminalPlatform::unknown_terminal_type(); !unknown.empty()) {
+    if (std::string unknown = as_text ? "" : lumo::TerminalPlatform::unknown_terminal_type();
+        !unknown.empty()) {
         std::cerr << "lumosim: " << unknown << '\n';
         return 1;
     }
@@ -77,26 +142,10 @@ int main(int argc, char** argv) {
     lumo::set_print_file_bounds(m, bounds);
     lumo::MachineKeeping keeping{!line.has("fresh"), true};
     try {
-        lumo::TerminalPlatform term;
-        term.on_signal = [](int signal) { throw StopSignal{signal}; };
-        try {
-            lumo::start_up(m, term);
-            lumo::take_machine_back(m, keeping);
-            lumo::main_loop(m);
-            lumo::keep_machine(m, keeping);  // switched off: nothing is kept
-        } catch (const StopSignal&) {
-            // A signal ends the program as the key "O" does (files flushed, settings saved),
-            // but keeps the machine for the next start.
-            if (!m.ended) {
-                term.on_signal = [](int) {};
-                lumo::keep_machine(m, keeping);
-                lumo::shut_down(m, lumo::ShutdownWay::key_o);
-            }
-        } catch (const std::exception&) {
-            lumo::keep_machine(m, keeping);  // a fault that ends the program, the screen still here
-            throw;
-        }
-        term.close();
+        if (as_text)
+            run_as_text(m, keeping);
+        else
+            run_on_screen(m, keeping);
     } catch (const std::exception& e) {
         lumo::close_print_files(m);
         std::cerr << "lumosim: " << e.what() << '\n';

@@ -61,6 +61,9 @@ constexpr PcKey table[] = {
     {'x', 0, 'x', "x"},
     {'X', 0, 'x', "X"},
     {':', 0, '\xF6', ":"},  // the division sign of Italian schools
+    // The numeric keypad as a calculator's: / divides and * multiplies.
+    {'\0', scan_keypad_slash, '\xF6', "keypad /"},
+    {'\0', scan_keypad_star, 'x', "keypad *"},
     {'q', 0, '\xFB', "q"},  // radice quadrata
     {'Q', 0, '\xFB', "Q"},
     {'l', 0, 'L', "l"},

@@ -66,6 +66,7 @@ void put_on_tape(Machine& m, const std::string& line, bool continue_line, int in
     pf.color(ink, paper);
     if (!continue_line) scroll_tape(pf, pf.current_attr());
     print_at(pf, tape_bottom_row, tape_left_col, std::string_view(shown, width));
+    if (pf.events) pf.events->tape_line(std::string_view(shown, width), ink == ink_red);
     if (ink != ink_red && m.print_file) {
         // Written through at every line, also during a run, so that a killed program loses
         // nothing printed.

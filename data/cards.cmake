@@ -29,5 +29,16 @@ add_custom_command(OUTPUT ${lumo_shipped_index} ${lumo_card_index}
   COMMENT "Building the card index"
   VERBATIM)
 lumo_template_file(schede/index ${lumo_shipped_index} lumo_example_cards)
+# The same index in English (schede/index.en), opened when the user's language is English.
+set(lumo_shipped_index_en ${lumo_shipped_schede}/index.en)
+set(lumo_card_index_en ${LUMO_MACHINE_DIR}/schede/index.en)
+add_custom_command(OUTPUT ${lumo_shipped_index_en} ${lumo_card_index_en}
+  COMMAND mkcards text ${CMAKE_CURRENT_LIST_DIR}/cards/index.en.txt ${lumo_shipped_index_en}
+  COMMAND ${CMAKE_COMMAND} -E copy ${lumo_shipped_index_en} ${lumo_card_index_en}
+  DEPENDS mkcards ${CMAKE_CURRENT_LIST_DIR}/cards/index.en.txt
+  COMMENT "Building the card index in English"
+  VERBATIM)
+lumo_template_file(schede/index.en ${lumo_shipped_index_en} lumo_example_cards)
 add_custom_target(lumo_example_cards ALL
-  DEPENDS ${lumo_card_outputs} ${lumo_shipped_index} ${lumo_card_index})
+  DEPENDS ${lumo_card_outputs} ${lumo_shipped_index} ${lumo_card_index} ${lumo_shipped_index_en}
+          ${lumo_card_index_en})

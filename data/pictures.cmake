@@ -1,7 +1,9 @@
 # The screen pictures and the screen map, built from their text sources into the machine
 # folder: schermi/*.bld for every picture, lumo.asc from the machine's map layer.
+# The help pages in English beside them (lumohlpN.en), shown when the user's language is
+# English.
 set(lumo_picture_names lumo lumomem lumohlp1 lumohlp2 lumohlp3 lumohlp4 lumohlp5 lumohlp6
-    lumohlp7)
+    lumohlp7 lumohlp1.en lumohlp2.en lumohlp3.en lumohlp4.en lumohlp5.en lumohlp6.en lumohlp7.en)
 set(lumo_picture_outputs)
 foreach(name ${lumo_picture_names})
   set(source ${CMAKE_CURRENT_LIST_DIR}/pictures/${name}.pic)

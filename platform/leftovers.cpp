@@ -15,8 +15,9 @@ namespace {
 constexpr std::size_t suffix_length = 6;  // mkstemp's XXXXXX
 
 // The files the machine writes whole in the machine folder itself.
-constexpr std::string_view top_files[] = {"lumo.inf",    "lumo.$$$",    "lumo.asc", "lumo.tbl",
-                                          "lumolib.001", "lumolib.002", "lumo.prn", "lumodbg.prn"};
+constexpr std::string_view top_files[] = {"lumo.inf",    "lumo.$$$", "lumo.asc",
+                                          "lumo.tbl",    "lumo.sta", "lumolib.001",
+                                          "lumolib.002", "lumo.prn", "lumodbg.prn"};
 
 bool is_alnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -36,7 +37,7 @@ bool is_own_file(std::string_view folder, std::string_view name) {
             if (name == f) return true;
         return false;
     }
-    if (folder == "schede") return name == "index" || is_card_name(name);
+    if (folder == "schede") return name == "index" || name == "index.en" || is_card_name(name);
     if (folder == "schermi") return name.size() > 4 && name.substr(name.size() - 4) == ".bld";
     return false;
 }

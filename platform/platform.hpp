@@ -6,6 +6,7 @@
 // mouse driver, speaker, clock, sleeping and running an editor.
 //
 //   TerminalPlatform (terminal.hpp)  draws the screen memory in a terminal with ncursesw.
+//   TextPlatform (text_mode.hpp)     the machine as lines of text (lumosim --text).
 //   HeadlessPlatform (headless.hpp)  for tests and lumokeys: scripted input, a fake clock.
 #pragma once
 
@@ -35,6 +36,11 @@ inline constexpr int scan_page_down = 81;
 inline constexpr int scan_f1 = 59;  // F1 to F10 are 59 to 68
 inline constexpr int scan_f11 = 133;
 inline constexpr int scan_f12 = 134;
+// The numeric keypad's / and *, told apart from the main keyboard's (the machine's / and *):
+// on the keypad they are a calculator's divide and multiply. Their scan codes on the PC
+// keyboard; the keypad's digits, point, + - and Enter are the main keyboard's characters.
+inline constexpr int scan_keypad_slash = 53;
+inline constexpr int scan_keypad_star = 55;
 
 // The scan code of function key n, 1 to 12.
 constexpr int scan_of_function_key(int n) {
@@ -54,6 +60,18 @@ inline std::string paste_key(std::string_view utf8) {
 inline bool is_paste_key(std::string_view key) {
     return key.size() >= 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan_paste;
 }
+// What the machine does that screen memory does not keep, for a back end that tells the
+// machine in words rather than showing its picture (the text mode): each line put on the tape
+// (a key may print many, and the strip scrolls them away) and each picture loaded (a help
+// page loaded again looks no different). The machine calls these where they happen.
+class MachineEvents {
+  public:
+    virtual ~MachineEvents() = default;
+    // The tape's 28 code-page-437 characters as shown; `entry` for the red line of a number
+    // being keyed, which the print file never receives.
+    virtual void tape_line(std::string_view cp437, bool entry) = 0;
+    virtual void picture_loaded(const std::string& file) = 0;
+};
 
 class Platform {
   public:
@@ -91,6 +109,8 @@ class Platform {
     // page 437, the tape's 28 characters without a line end): lumokeys --print. Unset, a
     // printed line costs one test of it.
     std::function<void(std::string_view)> printed_line;
+    // Told of what screen memory does not keep, when a back end asks (null: nobody listens).
+    MachineEvents* events = nullptr;
 
     // --- back end services ---
     // Shows what changed in screen memory. now = true after a handled key; otherwise a back

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.hpp"
+#include "platform/language.hpp"
 #include "platform/platform.hpp"
 #include "screen/aux_screens.hpp"
 #include "screen/screen.hpp"
@@ -43,8 +44,10 @@ void run_editor(Machine& m, const CellRun& entry, const std::string& command_lin
 
 }  // namespace
 
+// The index of the example cards in the user's language, where the folder has it.
 void edit_card_index(Machine& m) {
-    run_editor(m, panel_card_index, "EDIT schede\\index");
+    std::string index = file_in_language("schede/index", user_language());
+    run_editor(m, panel_card_index, "EDIT schede\\" + index.substr(index.find('/') + 1));
 }
 
 void view_print_files(Machine& m) {

@@ -1,7 +1,9 @@
-// The seven help pages (key "\"): turned with the arrows in the corner cells, closed with a
-// key or the close spot. A held button turns a page about every 0.3 s.
+// The seven help pages (key "\"): turned with the arrows in the corner cells or the page keys
+// of the PC keyboard (PgDn, PgUp, the arrows, Space), closed with any other key or the close
+// spot. A held button turns a page about every 0.3 s; a key turns it at once.
 #include <string>
 
+#include "platform/language.hpp"
 #include "platform/platform.hpp"
 #include "screen/aux_close_spot.hpp"
 #include "screen/aux_screens.hpp"
@@ -18,16 +20,37 @@ constexpr std::uint8_t down_arrow = 25;
 constexpr int poll_ms = 10;
 constexpr double turn_pause_s = 0.3;
 
-std::string page_file(int page) {
-    return "schermi/lumohlp" + std::to_string(page).substr(std::to_string(page).size() - 1) +
-           ".bld";
+// The page in the user's language, where the folder has it.
+std::string page_file(int page, Language language) {
+    std::string file =
+        "schermi/lumohlp" + std::to_string(page).substr(std::to_string(page).size() - 1) + ".bld";
+    return file_in_language(file, language);
 }
 
-// What one pass of watching found.
-enum class HelpEvent { none, close, previous, next };
+// What one pass of watching found; a key's turn is told apart from a click's, which waits.
+enum class HelpEvent { none, close, previous, next, previous_key, next_key };
+
+// The keys that turn the pages; every other key closes them.
+HelpEvent page_key(const std::string& key) {
+    if (key == " ") return HelpEvent::next_key;
+    if (key.size() != 2 || key[0] != '\0') return HelpEvent::close;
+    switch (static_cast<unsigned char>(key[1])) {
+        case scan_page_down:
+        case scan_down:
+        case scan_right:
+            return HelpEvent::next_key;
+        case scan_page_up:
+        case scan_up:
+        case scan_left:
+            return HelpEvent::previous_key;
+        default:
+            return HelpEvent::close;
+    }
+}
 
 // An arrow corner turns the page only while the picture shows the arrow there.
 HelpEvent watch_once(Machine& m) {
+    if (m.pf->key_waiting()) return page_key(m.pf->read_key());
     MouseStatus s;
     if (close_asked(m, s)) return HelpEvent::close;
     if (!s.left) return HelpEvent::none;
@@ -52,17 +75,21 @@ void show_help(Machine& m) {
     with_saved_screen(m, [&m] {
         colour_area(m, panel_help, panel_busy_attribute);
         m.pf->present(true);  // the entry shows while the picture loads
+        Language language = user_language();
         for (int page = first_page;;) {
-            load_aux_picture(m, page_file(page));
+            load_aux_picture(m, page_file(page, language));
             mouse_show(m);
             m.pf->present(true);
             HelpEvent e = wait_for_event(m);
             mouse_hide(m);
             if (e == HelpEvent::close) break;
+            bool by_key = e == HelpEvent::previous_key || e == HelpEvent::next_key;
             // At either end the same page is loaded again.
-            if (e == HelpEvent::previous && page > first_page) --page;
-            if (e == HelpEvent::next && page < last_page) ++page;
-            pause(m, turn_pause_s);
+            if ((e == HelpEvent::previous || e == HelpEvent::previous_key) && page > first_page)
+                --page;
+            if ((e == HelpEvent::next || e == HelpEvent::next_key) && page < last_page) ++page;
+            // The pause paces a held button; a key repeats at the keyboard's own pace.
+            if (!by_key) pause(m, turn_pause_s);
             // A click made while the page turned is not kept for the next page; a button
             // still held turns it again.
             m.pf->forget_presses(false);

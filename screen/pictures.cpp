@@ -80,6 +80,7 @@ void load_picture(Machine& m, const std::string& file) {
     std::string problem = picture_problem(bytes);
     if (!problem.empty()) raise_machine_fault("picture " + file + " is " + problem);
     show_image(*m.pf, bytes);
+    if (m.pf->events) m.pf->events->picture_loaded(host_path(file));
 }
 
 // The image also stays in memory, so a save file that could not be written or was damaged

@@ -293,6 +293,7 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     set_escdelay(escape_delay_ms);
     s.input = newpad(1, 1);
     keypad(s.input, TRUE);
+    define_keypad_keys();
     nodelay(s.input, TRUE);
     curs_set(0);
     s.cursor_shape = 0;
@@ -300,9 +301,11 @@ TerminalPlatform::TerminalPlatform() : screen_(std::make_unique<Screen>()) {
     s.layout = layout_for(LINES, COLS);
     s.start_mouse();
     write_all(s.out_fd, paste_mode_on);
+    write_all(s.out_fd, application_keypad_on);
     std::string reset = std::string(mouse_reports_off) + paste_mode_off +
-                        output_capability("rmkx") + output_capability("sgr0") +
-                        output_capability("cnorm") + output_capability("rmcup");
+                        output_capability("rmkx") + application_keypad_off +
+                        output_capability("sgr0") + output_capability("cnorm") +
+                        output_capability("rmcup");
     if (s.mode == ColourMode::changeable) reset += output_capability("oc");
     s.cursor_style = capability("Ss");
     if (!s.cursor_style.empty()) reset += output_capability("Se");
@@ -329,6 +332,8 @@ void TerminalPlatform::close() {
     if (!s.cursor_style.empty()) write_all(s.out_fd, output_capability("Se"));
     delwin(s.input);
     endwin();
+    // The keypad as the shell had it, whatever the description's rmkx does.
+    write_all(s.out_fd, application_keypad_off);
     if (one_screen && screen_is_blank(video)) write_all(s.out_fd, clear_text);
     delscreen(s.scr);
     s.scr = nullptr;
@@ -614,6 +619,7 @@ void TerminalPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
 void TerminalPlatform::leave_screen_mode() {
     if (!screen_->input_lost) settle_terminal_input(screen_->in_fd, screen_->out_fd);
     endwin();
+    write_all(screen_->out_fd, application_keypad_off);
 }
 
 void TerminalPlatform::enter_screen_mode() {
@@ -621,6 +627,7 @@ void TerminalPlatform::enter_screen_mode() {
     screen_->resize();
     screen_->start_mouse();
     write_all(screen_->out_fd, paste_mode_on);
+    write_all(screen_->out_fd, application_keypad_on);
     flush(true);
     // The terminal reported no mouse meanwhile: a button that came up then was never seen
     // coming up, and taken as still held it would give its key again on every pass.

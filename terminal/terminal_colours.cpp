@@ -1,10 +1,32 @@
 #include "terminal/terminal_colours.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace lumo {
 namespace {
 
 constexpr std::array<int, 8> ansi_of_vga = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::array<int, 6> cube_levels = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+
+double relative_luminance(Rgb c) {
+    auto linear = [](int level) {
+        double v = level / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// An 8-colour terminal's foreground f (0 to 7) on background b, shown plain or bold (which
+// xterm shows in the bright colour f + 8): whether both keep a label legible. A foreground of
+// the background's own colour can only be meant bold (dark grey on black): only that counts.
+bool legible_on_eight_colours(int f, int b) {
+    const auto& p = xterm_default_palette;
+    double plain = contrast_ratio(p[static_cast<std::size_t>(f)], p[static_cast<std::size_t>(b)]);
+    double bold =
+        contrast_ratio(p[static_cast<std::size_t>(f + 8)], p[static_cast<std::size_t>(b)]);
+    return (f == b || plain >= least_label_contrast) && bold >= least_label_contrast;
+}
 
 int distance(Rgb a, Rgb b) {
     int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
@@ -12,6 +34,12 @@ int distance(Rgb a, Rgb b) {
 }
 
 }  // namespace
+
+double contrast_ratio(Rgb a, Rgb b) {
+    double la = relative_luminance(a), lb = relative_luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
 
 ColourMode choose_colour_mode(int colors, bool can_change_color, bool direct_rgb) {
     // The RGB flag alone is not trusted: colour numbers are RGB values only past the palette.
@@ -84,6 +112,15 @@ CellStyle style_for(std::uint8_t attr, ColourMode mode, int colors) {
     s.fg = terminal_colour(fg, mode, colors);
     s.bg = terminal_colour(bg, mode, colors);
     s.bold = mode == ColourMode::eight && fg >= 8;
+    // Decided by the colours a pair holds alone (fg & 7, bg & 7), so that the attributes
+    // sharing a pair agree on it: black when it reads, else white (bold, the brightest).
+    if (mode == ColourMode::eight && !legible_on_eight_colours(s.fg, s.bg)) {
+        bool black = contrast_ratio(xterm_default_palette[0],
+                                    xterm_default_palette[static_cast<std::size_t>(s.bg)]) >=
+                     least_label_contrast;
+        s.fg = black ? 0 : 7;
+        s.bold = !black;
+    }
     return s;
 }
 

@@ -4,7 +4,9 @@
 // colour 8 to 15 (no blinking). Where the terminal can show exact colours (24-bit colour, or
 // palette entries it lets us redefine) the VGA palette is shown exactly; otherwise each colour
 // becomes the nearest the terminal has, and an 8-colour terminal shows bright foregrounds in
-// bold. Pure functions: no terminal is needed to call them.
+// bold. There a label too close to its background as the terminal shows it (white on green or
+// cyan, yellow on brown: a contrast ratio below 3 in xterm's default palette) is drawn black,
+// or white where black is no better. Pure functions: no terminal is needed to call them.
 #pragma once
 
 #include <array>
@@ -49,6 +51,32 @@ struct CellStyle {
 };
 
 CellStyle style_for(std::uint8_t attr, ColourMode mode, int colors);
+
+// xterm's default colours 0 to 15: what an 8-colour terminal most likely shows (Debian's xterm
+// with TERM=xterm), colours 8 to 15 for a bold foreground.
+inline constexpr std::array<Rgb, 16> xterm_default_palette = {{
+    {0x00, 0x00, 0x00},
+    {0xCD, 0x00, 0x00},
+    {0x00, 0xCD, 0x00},
+    {0xCD, 0xCD, 0x00},
+    {0x00, 0x00, 0xEE},
+    {0xCD, 0x00, 0xCD},
+    {0x00, 0xCD, 0xCD},
+    {0xE5, 0xE5, 0xE5},
+    {0x7F, 0x7F, 0x7F},
+    {0xFF, 0x00, 0x00},
+    {0x00, 0xFF, 0x00},
+    {0xFF, 0xFF, 0x00},
+    {0x5C, 0x5C, 0xFF},
+    {0xFF, 0x00, 0xFF},
+    {0x00, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
+}};
+// The contrast ratio of two colours, 1 to 21, by their relative luminance (sRGB), as the
+// accessibility guidelines of the web measure it.
+double contrast_ratio(Rgb a, Rgb b);
+// The least a label's contrast with its background may be on an 8-colour terminal.
+inline constexpr double least_label_contrast = 3.0;
 
 // The terminal colour number that stands for VGA colour vga.
 int terminal_colour(int vga, ColourMode mode, int colors);

@@ -32,7 +32,22 @@ constexpr std::array<std::pair<int, int>, 16> scan_of_key = {{
     {KEY_SELECT, scan_end},  // some terminals send End as Select
 }};
 
+constexpr KeypadKey keypad_table[] = {
+    {"\033Oo", "\0\x35", 2},  // / : scan_keypad_slash
+    {"\033Oj", "\0\x37", 2},  // * : scan_keypad_star
+    {"\033Om", "-", 1},      {"\033Ok", "+", 1}, {"\033OM", "\r", 1}, {"\033On", ".", 1},
+    {"\033Ol", ",", 1},      {"\033OX", "=", 1}, {"\033Op", "0", 1},  {"\033Oq", "1", 1},
+    {"\033Or", "2", 1},      {"\033Os", "3", 1}, {"\033Ot", "4", 1},  {"\033Ou", "5", 1},
+    {"\033Ov", "6", 1},      {"\033Ow", "7", 1}, {"\033Ox", "8", 1},  {"\033Oy", "9", 1},
+};
+static_assert(scan_keypad_slash == 0x35 && scan_keypad_star == 0x37);
+
 std::string function_key(int code) {
+    std::size_t count = std::size(keypad_table);
+    if (code >= keypad_code_base && code < keypad_code_base + static_cast<int>(count)) {
+        const KeypadKey& k = keypad_table[code - keypad_code_base];
+        return std::string(k.pc_key, k.pc_length);
+    }
     if (code == KEY_BACKSPACE) return "\b";
     if (code == KEY_ENTER) return "\r";
     for (auto [key, scan] : scan_of_key)
@@ -55,6 +70,18 @@ bool is_digit(int code) {
 }
 
 }  // namespace
+
+const KeypadKey* keypad_keys(std::size_t& count) {
+    count = std::size(keypad_table);
+    return keypad_table;
+}
+
+void define_keypad_keys() {
+    for (std::size_t i = 0; i < std::size(keypad_table); ++i) {
+        define_key(keypad_table[i].sequence, 0);  // whatever the description bound it to
+        define_key(keypad_table[i].sequence, keypad_code_base + static_cast<int>(i));
+    }
+}
 
 std::string dos_key(bool function, int code) {
     if (function) return function_key(code);

@@ -26,8 +26,29 @@ namespace lumo {
 
 // The PC key for one code of wget_wch: function_key when it returned KEY_CODE_YES.
 // Enter gives "\r", Backspace "\b", Esc "\x1b", the cursor keys and F1 to F12 "\0" + scan
-// code, a Unicode character its code-page-437 byte; a key with no PC counterpart gives "".
+// code, a Unicode character its code-page-437 byte, a key of the numeric keypad (below) its
+// PC key; a key with no PC counterpart gives "".
 std::string dos_key(bool function_key, int code);
+
+// The numeric keypad in application mode (DECKPAM, ESC =, which screen mode asks for): each
+// key sends a code of its own, "ESC O" and a letter, so that its / and * can be a calculator's
+// ÷ and x. Its digits, point, comma, + - and Enter are the main keyboard's characters. xterm
+// sends the plain characters all the same while Num Lock is on, unless its special Num Lock
+// handling (private mode 1035) is off meanwhile; other terminals pass that mode over.
+inline constexpr const char* application_keypad_on = "\033=\033[?1035l";
+inline constexpr const char* application_keypad_off = "\033>\033[?1035h";
+struct KeypadKey {
+    const char* sequence;  // what the terminal sends
+    const char* pc_key;    // the PC key it is (see dos_key), NUL-safe through its length
+    std::size_t pc_length;
+};
+// The keypad keys, in the order of their codes from keypad_code_base.
+const KeypadKey* keypad_keys(std::size_t& count);
+inline constexpr int keypad_code_base = 0x7E00;  // above every key code of ncurses
+// Binds every keypad sequence to its code in the current screen's key table, replacing what
+// the terminal description bound it to (xterm's ka1 is keypad 7, not Home). Call after
+// keypad().
+void define_keypad_keys();
 
 // What one ncurses mouse event says about the buttons. A motion report (REPORT_MOUSE_POSITION)
 // presses and releases nothing, whatever button bits ncurses puts beside it.

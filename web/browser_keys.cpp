@@ -76,4 +76,40 @@ std::string pc_key_of_browser_key(std::string_view key, bool ctrl, bool alt) {
     return std::string(1, static_cast<char>(*byte));
 }
 
+namespace {
+
+// The numeric keypad by the place of its keys, whatever Num Lock makes their key attribute
+// (End for 1 while it is off): a calculator's, as the terminal gives the keypad's own codes.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 18> keypad_of_code = {{
+    {"Numpad0", "0"},
+    {"Numpad1", "1"},
+    {"Numpad2", "2"},
+    {"Numpad3", "3"},
+    {"Numpad4", "4"},
+    {"Numpad5", "5"},
+    {"Numpad6", "6"},
+    {"Numpad7", "7"},
+    {"Numpad8", "8"},
+    {"Numpad9", "9"},
+    {"NumpadDecimal", "."},
+    {"NumpadComma", ","},
+    {"NumpadAdd", "+"},
+    {"NumpadSubtract", "-"},
+    {"NumpadEnter", "\r"},
+    {"NumpadEqual", "="},
+    {"NumpadDivide", std::string_view("\0\x35", 2)},
+    {"NumpadMultiply", std::string_view("\0\x37", 2)},
+}};
+static_assert(scan_keypad_slash == 0x35 && scan_keypad_star == 0x37);
+
+}  // namespace
+
+std::string pc_key_of_browser_key(std::string_view key, std::string_view code, bool ctrl,
+                                  bool alt) {
+    if (!ctrl && !alt)
+        for (auto [place, pc] : keypad_of_code)
+            if (code == place) return std::string(pc);
+    return pc_key_of_browser_key(key, ctrl, alt);
+}
+
 }  // namespace lumo

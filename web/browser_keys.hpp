@@ -14,5 +14,10 @@ namespace lumo {
 // letter its control code, a character its code-page-437 byte. A key with no PC counterpart
 // (Shift alone, F13, a character outside code page 437, Alt with anything) gives "".
 std::string pc_key_of_browser_key(std::string_view key, bool ctrl, bool alt);
+// The same, told the event's code attribute (the key's place, "NumpadDivide", "Slash"): the
+// numeric keypad is a calculator's whatever Num Lock says, its / and * scan_keypad_slash and
+// scan_keypad_star, its digits, point, + - and Enter the main keyboard's, as the terminal back
+// end gives them from the keypad's own codes; every other key is as above.
+std::string pc_key_of_browser_key(std::string_view key, std::string_view code, bool ctrl, bool alt);
 
 }  // namespace lumo

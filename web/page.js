@@ -15,7 +15,7 @@ import { beep, prepareSound, tone, wakeSound } from './page_sound.js';
 import { mountStorage, filesChanged, forgetFiles, save, storageAvailable } from './page_storage.js';
 import { PageEditor, PageFiles } from './page_files.js';
 import { TranslatorPanel } from './page_translator.js';
-import { applyWords, say } from './page_words.js';
+import { applyWords, language, say } from './page_words.js';
 import { PageApp } from './page_app.js';
 import { offlineReady } from './page_offline.js';
 
@@ -129,7 +129,10 @@ function start() {
     }, (e) => showNotice(say('page.start-failed', { why: e.message })));
   };
   const Module = window.Module = {
-    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module), waitForFont],
+    // The help pages and the card index follow the page's language, as the terminal's follow
+    // LUMO_LANG.
+    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module), waitForFont,
+             () => { Module.ENV.LUMO_LANG = language; }],
     onRuntimeInitialized: () => {
       running = true;
       files = new PageFiles(Module, filesChanged);

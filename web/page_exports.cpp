@@ -59,10 +59,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_save_text(const char* path
     return hand_over("");
 }
 
-// The page's event handlers call these. A key is its KeyboardEvent key attribute and
-// modifiers; the answer says whether it is a PC key (the page then keeps it from the browser).
-extern "C" EMSCRIPTEN_KEEPALIVE int lumo_page_key(const char* key, int ctrl, int alt) {
-    std::string pc = lumo::pc_key_of_browser_key(key, ctrl != 0, alt != 0);
+// The page's event handlers call these. A key is its KeyboardEvent key and code attributes
+// and modifiers; the answer says whether it is a PC key (the page then keeps it from the
+// browser).
+extern "C" EMSCRIPTEN_KEEPALIVE int lumo_page_key(const char* key, const char* code, int ctrl,
+                                                  int alt) {
+    std::string pc = lumo::pc_key_of_browser_key(key, code, ctrl != 0, alt != 0);
     if (lumo::BrowserPlatform* p = lumo::page_platform()) p->take_key(pc);
     return pc.empty() ? 0 : 1;
 }

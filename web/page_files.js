@@ -77,7 +77,8 @@ export class PageFiles {
   }
 }
 
-// The EDIT commands: "EDIT schede\index" opens the card index for editing, "EDIT lumo.prn
+// The EDIT commands: "EDIT schede\index" (or schede\index.en, the index in English) opens the
+// card index for editing, "EDIT lumo.prn
 // lumodbg.prn" shows the print files. Resolves with 0 once the user closes the dialog.
 export class PageEditor {
   constructor(files, elements) {
@@ -97,7 +98,7 @@ export class PageEditor {
   open(commandLine) {
     const paths = commandLine.trim().split(/\s+/).slice(1).map((p) => p.replaceAll('\\', '/'));
     this.paths = paths;
-    this.editable = paths.length === 1 && paths[0] === 'schede/index';
+    this.editable = paths.length === 1 && /^schede\/index(\.en)?$/.test(paths[0]);
     this.e.title.textContent = say(this.editable ? 'editor.index' : 'editor.prints');
     this.e.tabs.replaceChildren(...paths.map((path, i) => {
       const tab = document.createElement('button');

@@ -21,7 +21,7 @@ function isClipboardKey(event) {
 }
 
 export function connectInput({ Module, canvas, wake, blocked, firstGesture }) {
-  const keyBuffer = Module._malloc(64);
+  const keyBuffer = Module._malloc(64), codeBuffer = Module._malloc(64);
   let lastCell = null;
   // Whether the pointer is over the canvas: not known at first, so no mouse cursor is shown
   // until it moves there.
@@ -37,7 +37,8 @@ export function connectInput({ Module, canvas, wake, blocked, firstGesture }) {
     firstGesture();
     if (blocked() || event.isComposing || leavesTheCanvas(event) || isClipboardKey(event)) return;
     Module.stringToUTF8(event.key, keyBuffer, 64);
-    const isPcKey = Module._lumo_page_key(keyBuffer, event.ctrlKey, event.altKey);
+    Module.stringToUTF8(event.code || '', codeBuffer, 64);  // the keypad's / and * by place
+    const isPcKey = Module._lumo_page_key(keyBuffer, codeBuffer, event.ctrlKey, event.altKey);
     if (!isPcKey) return;  // Shift, Control, a dead key: nothing for the machine to handle
     if (!event.ctrlKey && !event.metaKey) event.preventDefault();
     wake();

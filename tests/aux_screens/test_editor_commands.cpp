@@ -56,6 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
                    -1, 1}),
     CaseName());
 
+// The index in the user's language where the folder has it; the print files are the same in
+// every language.
+TEST_F(EditorTest, TheCardIndexInTheUsersLanguage) {
+    put_file("schede/index", "indice");
+    {
+        ScopedEnv lang("LUMO_LANG", "en");
+        edit_card_index(m);
+        put_file("schede/index.en", "index");
+        edit_card_index(m);
+        view_print_files(m);
+    }
+    edit_card_index(m);
+    EXPECT_EQ(pf.commands_run,
+              (std::vector<std::string>{"EDIT schede\\index", "EDIT schede\\index.en",
+                                        "EDIT lumo.prn lumodbg.prn", "EDIT schede\\index"}));
+}
+
 TEST_F(EditorTest, PrintFilesClosedWhileEditedAndAppendedAfter) {
     ASSERT_TRUE(open_print_files(m));
     std::fputs("line 1\r\n", m.print_file);

@@ -77,6 +77,88 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{"NoArrowNoTurn", {down_corner, down_corner, up_corner}, "1222", 1, {2}}),
     CaseName());
 
+// The page keys of the PC keyboard turn the pages at once (no pause: the keyboard repeats at
+// its own pace); any other key closes them.
+struct KeyPagingCase {
+    const char* name;
+    std::vector<std::string> keys;  // the last one closes the pages
+    std::string pages;              // the page shown before each key
+};
+
+class HelpKeyPaging : public AuxTest, public ::testing::WithParamInterface<KeyPagingCase> {};
+
+TEST_P(HelpKeyPaging, TurnsPages) {
+    const KeyPagingCase& c = GetParam();
+    put_pages();
+    std::string seen;
+    for (const std::string& key : c.keys)
+        actions.push_back([&, key] {
+            seen += static_cast<char>(pf.char_at(10, 10));
+            pf.push_key(key);
+        });
+    double start = pf.clock;
+    show_help(m);
+    EXPECT_EQ(seen, c.pages);
+    EXPECT_NEAR(pf.clock - start, 0, 0.01);
+    EXPECT_TRUE(pf.keys.empty());
+    expect_main_screen_back();
+}
+
+const std::string page_down = two_byte_key(scan_page_down), page_up = two_byte_key(scan_page_up);
+const std::string arrow_down = two_byte_key(scan_down), arrow_up = two_byte_key(scan_up);
+const std::string arrow_left = two_byte_key(scan_left), arrow_right = two_byte_key(scan_right);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HelpKeyPaging,
+    ::testing::Values(
+        KeyPagingCase{"PageKeys", {page_down, page_down, page_up, "a"}, "1232"},
+        KeyPagingCase{
+            "ArrowsAndSpace", {arrow_down, arrow_right, " ", arrow_up, arrow_left, "x"}, "123432"},
+        KeyPagingCase{"PageUpOnTheFirst", {page_up, "\x1b"}, "11"},
+        KeyPagingCase{
+            "PastTheLast",
+            {page_down, page_down, page_down, page_down, page_down, page_down, page_down, "\r"},
+            "12345677"},
+        KeyPagingCase{"EnterCloses", {"\r"}, "1"},
+        KeyPagingCase{
+            "FunctionKeyCloses", {page_down, two_byte_key(scan_of_function_key(1))}, "12"},
+        KeyPagingCase{"HomeCloses", {two_byte_key(scan_home)}, "1"}),
+    CaseName());
+
+// The pages in the user's language where the folder has them, else the Italian ones.
+struct LanguageCase {
+    const char* name;
+    const char* lumo_lang;
+    bool english_pages;  // the folder holds lumohlp1.en.bld
+    char shown;          // the digit on the page shown
+};
+
+class HelpLanguage : public AuxTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(HelpLanguage, ShowsThePageOfTheLanguage) {
+    const LanguageCase& c = GetParam();
+    put_pages();
+    if (c.english_pages) {
+        Screen english = plain_screen(' ', 0x1E);
+        put_cell(english, 10, 10, 'e');
+        put_picture("schermi/lumohlp1.en.bld", english);
+    }
+    ScopedEnv lang("LUMO_LANG", c.lumo_lang);
+    char seen = 0;
+    actions = {[&] {
+        seen = static_cast<char>(pf.char_at(10, 10));
+        pf.push_key("a");
+    }};
+    show_help(m);
+    EXPECT_EQ(seen, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpLanguage,
+                         ::testing::Values(LanguageCase{"English", "en", true, 'e'},
+                                           LanguageCase{"Italian", "it", true, '1'},
+                                           LanguageCase{"EnglishMissing", "en", false, '1'}),
+                         CaseName());
+
 // Page 1 drawn with an up arrow and page 7 with a down arrow: a click reloads the same page.
 TEST_F(AuxTest, ArrowsAtTheEndsReload) {
     put_pages();

@@ -295,6 +295,19 @@ TEST_F(Lumokeys, HomeIsAPcKeyTheCardNumberFieldBeepsAt) {
     EXPECT_TRUE(fs::exists(dir / "schede" / "lumocard.007"));
 }
 
+// {pgdn} and {pgup} turn the help pages, as the PC keyboard's page keys do.
+TEST_F(Lumokeys, PageKeysTurnTheHelpPages) {
+    for (int k = 1; k <= 7; ++k)
+        fs::copy_file(
+            fs::path(LUMO_MACHINE_DIR) / "schermi" / ("lumohlp" + std::to_string(k) + ".bld"),
+            dir / "schermi" / ("lumohlp" + std::to_string(k) + ".bld"));
+    Outcome r = run("\\{pgdn}{pgdn}{pgup}{state}{esc}{state}");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_NE(r.lines[0].find("AIUTO  2/7"), std::string::npos) << r.lines[0];
+    EXPECT_EQ(r.lines[1].find("AIUTO"), std::string::npos) << "the pages stayed open";
+}
+
 // A setting outside 0 to 15 is taken at its nearer bound and saved so.
 TEST_F(Lumokeys, SettingsOutOfRangeAreClampedAndSavedBack) {
     const std::pair<const char*, const char*> cases[] = {{" 99 ", " 15 "}, {"-4 ", " 0 "}};
@@ -526,7 +539,8 @@ TEST_F(Lumokeys, ADamagedStateFileIsPutAsideAndTheMachineStartsCleared) {
 }
 
 TEST(KeyScriptItems, ParsedInOrder) {
-    KeyScript script("1{sp}\n{click 3 4} {pc ab c}{enter}{down}{home}{limit 9}{state}{rclick}");
+    KeyScript script(
+        "1{sp}\n{click 3 4} {pc ab c}{enter}{down}{home}{pgdn}{pgup}{limit 9}{state}{rclick}");
     auto a = script.next();
     EXPECT_EQ(a->text, "1");
     EXPECT_EQ(script.next()->text, " ");
@@ -543,6 +557,8 @@ TEST(KeyScriptItems, ParsedInOrder) {
     EXPECT_TRUE(enter->one_key);
     EXPECT_EQ(script.next()->text, two_byte_key(scan_down));
     EXPECT_EQ(script.next()->text, two_byte_key(scan_home));
+    EXPECT_EQ(script.next()->text, two_byte_key(scan_page_down));
+    EXPECT_EQ(script.next()->text, two_byte_key(scan_page_up));
     EXPECT_EQ(script.next()->number, 9);
     EXPECT_EQ(script.next()->kind, ScriptItem::state);
     EXPECT_EQ(script.peek()->kind, ScriptItem::right_click);

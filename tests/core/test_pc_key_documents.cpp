@@ -92,11 +92,13 @@ std::vector<DocCell> manual_cells() {
     return cells;
 }
 
-// Help page 1 as the built picture shows it: the rows under "LA TASTIERA DEL PC", where keys
-// are white on blue and what they do light grey on blue, each key's cells followed by theirs.
-std::vector<DocCell> help_page_cells() {
+// Help page 1 as the built picture shows it: the rows under "LA TASTIERA DEL PC" (in English
+// "THE PC KEYBOARD"), where keys are white on blue and what they do light grey on blue, each
+// key's cells followed by theirs.
+std::vector<DocCell> help_page_cells_of(const std::string& picture, const std::string& heading,
+                                        const std::string& after) {
     constexpr std::uint8_t key_attr = 0x1F, text_attr = 0x17;
-    std::string bld = file_bytes(std::string(LUMO_MACHINE_DIR) + "/schermi/lumohlp1.bld");
+    std::string bld = file_bytes(std::string(LUMO_MACHINE_DIR) + "/schermi/" + picture);
     EXPECT_EQ(bld.size(), 7u + screen_bytes);
     if (bld.size() != 7u + screen_bytes) return {};
     auto cell = [&](int row, int col) {
@@ -110,10 +112,9 @@ std::vector<DocCell> help_page_cells() {
     };
     std::vector<DocCell> cells;
     int row = 1;
-    while (row <= screen_rows && row_text(row).find("LA TASTIERA DEL PC") == std::string::npos)
-        ++row;
-    EXPECT_LE(row, screen_rows) << "no keyboard table on help page 1";
-    for (++row; row <= screen_rows && row_text(row).rfind(" Mentre", 0) != 0; ++row) {
+    while (row <= screen_rows && row_text(row).find(heading) == std::string::npos) ++row;
+    EXPECT_LE(row, screen_rows) << "no keyboard table on " << picture;
+    for (++row; row <= screen_rows && row_text(row).rfind(after, 0) != 0; ++row) {
         std::string pc, machine;
         auto flush = [&] {
             if (!trimmed(pc).empty())
@@ -132,6 +133,13 @@ std::vector<DocCell> help_page_cells() {
         flush();
     }
     return cells;
+}
+
+std::vector<DocCell> help_page_cells() {
+    return help_page_cells_of("lumohlp1.bld", "LA TASTIERA DEL PC", " Mentre");
+}
+std::vector<DocCell> english_help_page_cells() {
+    return help_page_cells_of("lumohlp1.en.bld", "THE PC KEYBOARD", " While");
 }
 
 // What the documents' words for machine keys stand for, as key characters (code page 437).
@@ -171,10 +179,17 @@ const std::map<std::string, std::string> machine_words = {
     {"REG PRG BLOC", "rpk"},
     {"SPEGNI", "O"},
     {"AZZERA TUTTO", "t"},
+    {"÷ x", "\xF6x"},
+    {"digits, point", "0123456789."},
+    {"registers", "ABCDEFR"},
+    {"↨ exchange", "\x17"},
+    {"zero timer ⌡", "\xF5"},
+    {"x", "x"},
 };
 
 // The PC keys a cell names, by the labels of the data: "0 to 9, . (or ,)" is the digits and
-// the point, with the comma as the point's alternative; "a-f r" the letters a to f and r.
+// the point, with the comma as the point's alternative; "a-f r" the letters a to f and r;
+// "keypad / *" (or "tastierino / *") the keypad's / and *.
 struct PcKeysNamed {
     std::vector<std::string> keys;
     std::vector<std::size_t> alternative_of;  // per key: the key it stands beside, or itself
@@ -193,9 +208,10 @@ PcKeysNamed pc_keys_named(std::string text) {
         if (!w.empty()) words.push_back(w);
     }
     PcKeysNamed named;
+    std::string prefix;  // "keypad " once the cell names the keypad
     auto add = [&](const std::string& key, bool alternative) {
         std::size_t self = named.keys.size();
-        named.keys.push_back(aliases.count(key) ? aliases.at(key) : key);
+        named.keys.push_back(prefix + (aliases.count(key) ? aliases.at(key) : key));
         named.alternative_of.push_back(alternative && self > 0 ? self - 1 : self);
     };
     auto add_range = [&](char from, char to) {
@@ -203,7 +219,9 @@ PcKeysNamed pc_keys_named(std::string text) {
     };
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if ((w == "or" || w == "o") && i + 1 < words.size()) {
+        if (w == "keypad" || w == "tastierino") {
+            prefix = "keypad ";
+        } else if ((w == "or" || w == "o") && i + 1 < words.size()) {
             add(words[++i], true);
         } else if (w == "to" && !named.keys.empty() && i + 1 < words.size()) {
             char from = named.keys.back()[0];
@@ -298,11 +316,12 @@ void PrintTo(const Document& d, std::ostream* os) {
 
 class PcKeyDocuments : public ::testing::TestWithParam<Document> {};
 
-INSTANTIATE_TEST_SUITE_P(Each, PcKeyDocuments,
-                         ::testing::Values(Document{"readme", readme_cells},
-                                           Document{"manual_page", manual_cells},
-                                           Document{"help_page_1", help_page_cells}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Each, PcKeyDocuments,
+    ::testing::Values(Document{"readme", readme_cells}, Document{"manual_page", manual_cells},
+                      Document{"help_page_1", help_page_cells},
+                      Document{"english_help_page_1", english_help_page_cells}),
+    CaseName());
 
 TEST_P(PcKeyDocuments, ShowTheTableAsTheDataHasIt) {
     std::set<std::string> named = check_document(GetParam().cells());

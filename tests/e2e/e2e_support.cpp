@@ -1,6 +1,16 @@
 #include "tests/e2e/e2e_support.hpp"
 
+#include "tests/support/run_program.hpp"
+
 namespace lumo::e2e {
+
+std::string lumokeys_print_file(const std::string& script) {
+    MachineFolder folder;
+    lumo::test::RunResult r = lumo::test::run_program({std::string(LUMO_BIN_DIR) + "/lumokeys"},
+                                                      folder.machine(), script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return folder.read("lumo.prn");
+}
 
 // The picture has the word already; the program's field adds the value.
 bool timer_shown(const ScreenCells& s) {

@@ -37,6 +37,10 @@ bool attrs_are(const ScreenCells& s, int row, int col, int count, std::uint8_t a
 bool ready_light_is(const ScreenCells& s, std::uint8_t attr);
 bool error_light_is(const ScreenCells& s, std::uint8_t attr);
 
+// What a lumokeys script leaves in lumo.prn, run in a fresh machine folder: the tape that a
+// session of lumosim keyed the same way must leave.
+std::string lumokeys_print_file(const std::string& script);
+
 // Keys whose glyphs are not ASCII, as the screen map holds them.
 inline constexpr char key_diamond = '\x04', key_divide = '\xF6', key_root = '\xFB';
 inline constexpr char key_up = '\x18', key_down = '\x19', key_exchange = '\x17';

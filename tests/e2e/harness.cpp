@@ -118,9 +118,16 @@ Session::Session(Program program, MachineFolder& folder, int rows, int cols) : f
     start(program, rows, cols);
 }
 
+Session::Session(Program program, const std::map<std::string, std::string>& env) {
+    own_folder_.emplace();
+    folder_ = &*own_folder_;
+    start(program, 25, 80, "tmux-256color", env);
+}
+
 Session::~Session() = default;
 
-void Session::start(Program program, int rows, int cols, const std::string& term) {
+void Session::start(Program program, int rows, int cols, const std::string& term,
+                    const std::map<std::string, std::string>& env) {
     rows_ = rows, cols_ = cols;
     fs::path binary =
         fs::path(LUMO_BIN_DIR) / (program == Program::lumosim ? "lumosim" : "lumobas");
@@ -128,6 +135,7 @@ void Session::start(Program program, int rows, int cols, const std::string& term
     lumo::test::TmuxOptions options;
     options.rows = rows, options.cols = cols;
     options.term = term;
+    options.env = env;
     // A small shell stays in the pane after the program ends: the terminal modes the program
     // left behind stay visible to tmux (a dead pane would reset them) and its exit status is
     // written on the screen. Ctrl-C typed in the pane interrupts the shell too: it carries
@@ -194,7 +202,7 @@ PaneState Session::pane_state() {
     std::string f = tmux_.pane_format(
         "#{alternate_on};"
         "#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_all_flag};"
-        "#{cursor_flag}");
+        "#{cursor_flag};#{keypad_flag}");
     std::vector<std::string> parts;
     std::stringstream in(f);
     for (std::string p; std::getline(in, p, ';');) parts.push_back(p);
@@ -202,6 +210,7 @@ PaneState Session::pane_state() {
     s.alternate_screen = parts[0] == "1";
     s.mouse_reporting = parts[1].find('1') != std::string::npos;
     s.cursor_visible = parts[2].rfind("1", 0) == 0;
+    s.application_keypad = parts.size() > 3 && parts[3] == "1";
     return s;
 }
 

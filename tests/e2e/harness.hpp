@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ struct PaneState {
     bool dead = false;  // the program has ended
     std::optional<int> exit_status;
     bool alternate_screen = false, mouse_reporting = false, cursor_visible = true;
+    bool application_keypad = false;  // the keypad sends its own codes (DECKPAM)
 };
 
 class Session {
@@ -82,6 +84,8 @@ class Session {
                      const std::string& term = "tmux-256color");
     // The same, in a machine folder the caller keeps (for a second start).
     Session(Program program, MachineFolder& folder, int rows = 25, int cols = 80);
+    // An 80 x 25 window, with these variables in the program's environment as well.
+    Session(Program program, const std::map<std::string, std::string>& env);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -132,7 +136,8 @@ class Session {
     std::string text_dump();  // the pane as plain lines, for messages
 
   private:
-    void start(Program program, int rows, int cols, const std::string& term = "tmux-256color");
+    void start(Program program, int rows, int cols, const std::string& term = "tmux-256color",
+               const std::map<std::string, std::string>& env = {});
 
     std::optional<MachineFolder> own_folder_;
     CellPos mouse_{11, 26};  // where the machine puts the mouse cursor at start

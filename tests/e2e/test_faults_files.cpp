@@ -107,7 +107,7 @@ TEST(OwnFiles, ASessionThatTouchesEverythingWritesOnlyTheMachinesFiles) {
 
         s.click(
             '\\', [](const ScreenCells& c) { return !timer_shown(c); }, "a help page");
-        s.type(" ");
+        s.type("q");  // a key that closes the help pages (Space turns them)
         s.wait_for("the machine after the help", timer_shown);
         std::this_thread::sleep_for(500ms);
         s.click('@', [](const ScreenCells& c) { return c.text(24, 3, 11) == "Instruction"; });

@@ -170,6 +170,7 @@ TEST_P(StopSignals, EndTheProgramWithTerminalAndFilesWhole) {
     EXPECT_FALSE(st.alternate_screen) << "the normal screen is back";
     EXPECT_FALSE(st.mouse_reporting) << "the terminal no longer reports the mouse";
     EXPECT_TRUE(st.cursor_visible) << "the cursor is shown again";
+    EXPECT_FALSE(st.application_keypad) << "the keypad sends digits again";
     expect_line_mode(tty);
     EXPECT_FALSE(s.folder().exists("lumo.$$$")) << "the screen save is gone";
     EXPECT_EQ(s.folder().read("lumo.inf"), " 3 \r\nOFF\r\nOFF\r\nUNLOCK\r\n")

@@ -1,5 +1,5 @@
-// The help pages: opened from the command panel, turned with the arrows in the right-hand
-// corners, closed at the close spot or with a key.
+// The help pages: opened from the command panel or F1, turned with the arrows in the
+// right-hand corners or the page keys, closed at the close spot or with another key.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,9 +12,10 @@ namespace {
 
 const CellPos next_page{25, 80}, previous_page{2, 80}, close_spot{1, 79};
 
-// Whether the screen shows help page k (the mouse cursor's cell aside).
-Session::Condition help_page(Session& s, int k) {
-    fs::path file = s.folder().machine() / "schermi" / ("lumohlp" + std::to_string(k) + ".bld");
+// Whether the screen shows help page k (the mouse cursor's cell aside), in Italian or English.
+Session::Condition help_page(Session& s, int k, const char* language = "") {
+    fs::path file =
+        s.folder().machine() / "schermi" / ("lumohlp" + std::to_string(k) + language + ".bld");
     return [&s, file](const ScreenCells& c) {
         CellPos m = s.mouse();
         return picture_differences(c, file, {{m.row, m.row, m.col, m.col}}).empty();
@@ -48,7 +49,7 @@ TEST(HelpPages, TheFirstPageStaysAndAKeyCloses) {
     wait_for_machine(s);
     s.click('\\', help_page(s, 1), "help page 1");
     click_corner(s, previous_page, 1);
-    s.type(" ");
+    s.type("q");
     s.wait_for("the machine again", timer_shown);
 }
 
@@ -63,7 +64,41 @@ TEST(HelpPages, AKeyTypedOnTheIdleMachineDoesNotCloseThemLater) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(help_page(s, 1)(s.screen())) << "the stray key closed the help pages:\n"
                                              << s.text_dump();
-    s.type(" ");
+    s.type("q");
+    s.wait_for("the machine again", timer_shown);
+}
+
+// The keyboard alone: F1 opens, Page Down, Down and Space turn forward, Page Up and Left
+// back, and another key closes.
+TEST(HelpPages, TurnWithThePageKeys) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    s.key("F1");
+    s.wait_for("help page 1", help_page(s, 1));
+    const std::pair<const char*, int> turns[] = {{"NPage", 2}, {"Down", 3}, {"Space", 4},
+                                                 {"PPage", 3}, {"Left", 2}, {"Right", 3}};
+    for (auto [key, page] : turns) {
+        s.key(key);
+        s.wait_for(std::string("help page ") + std::to_string(page) + " after " + key,
+                   help_page(s, page));
+    }
+    s.key("Escape");
+    s.wait_for("the machine again", timer_shown);
+}
+
+// A user whose locale is English reads the help pages in English; the machine's picture and
+// its own texts stay as they are. (The suite's LUMO_LANG=it is emptied, so the locale counts.)
+TEST(HelpPages, InEnglishForAnEnglishLocale) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim, {{"LANG", "en_GB.UTF-8"}, {"LUMO_LANG", ""}});
+    ScreenCells machine = wait_for_machine(s);
+    EXPECT_EQ(machine.text(25, 60, 6), "Timer ");
+    s.key("F1");
+    s.wait_for("help page 1 in English", help_page(s, 1, ".en"));
+    s.key("NPage");
+    s.wait_for("help page 2 in English", help_page(s, 2, ".en"));
+    s.key("Escape");
     s.wait_for("the machine again", timer_shown);
 }
 

@@ -129,6 +129,28 @@ TEST(Input, TheKeyboardAloneCalculatesAndRunsAProgram) {
     });
 }
 
+// The numeric keypad as a calculator's, in the terminal's application keypad mode: its / and
+// * divide and multiply (the main keyboard's are the split key and clear), Enter prints and
+// the point is the point. 10 to A, then 4 keypad-/ and 1.5 keypad-*: the tape of the machine
+// keys 10 ↓ 4 ÷ 1.5 x A ♦, with A = 3.75 and no error.
+TEST(Input, TheKeypadCalculates) {
+    LUMO_E2E_REQUIRE_TMUX();
+    Session s(Program::lumosim);
+    wait_for_machine(s);
+    s.wait_for("the application keypad asked for",
+               [&](const ScreenCells&) { return s.pane_state().application_keypad; });
+    for (const char* key : {"KP1", "KP0", "Down", "KP4", "KP/", "KP1", "KP.", "KP5", "KP*"})
+        s.key(key);
+    s.type("a");
+    s.key("KPEnter");
+    const std::string result = std::string(20, ' ') + "3.75  A" + key_diamond;
+    s.wait_for("the result on the tape", tape_row_14_is(result));
+    EXPECT_EQ(s.folder().read("lumo.prn"), lumokeys_print_file("10↓4÷1.5xA♦"));
+    EXPECT_TRUE(error_light_is(s.screen(), error_dim));
+    s.key("F10");
+    EXPECT_FALSE(s.wait_for_exit().application_keypad) << "the keypad sends digits again";
+}
+
 TEST(Input, ATerminalWithoutMouseReportingWorksFromTheKeyboard) {
     LUMO_E2E_REQUIRE_TMUX();
     Session s(Program::lumosim, 25, 80, "vt220");

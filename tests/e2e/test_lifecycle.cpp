@@ -23,6 +23,7 @@ void expect_terminal_restored(const PaneState& st) {
     EXPECT_FALSE(st.alternate_screen) << "the normal screen is back";
     EXPECT_FALSE(st.mouse_reporting) << "the terminal no longer reports the mouse";
     EXPECT_TRUE(st.cursor_visible) << "the cursor is shown again";
+    EXPECT_FALSE(st.application_keypad) << "the keypad sends digits again";
 }
 
 struct EndingCase {

@@ -132,5 +132,48 @@ TEST(XTerminals, MovesPressNothingAndAQuickRightClickLeavesNothingBehind) {
     }
 }
 
+// The numeric keypad of a real xterm, with Num Lock off and on (xterm sends the keypad's plain
+// characters while Num Lock is on unless told otherwise): 10 ↓ 4 keypad-/ 2 keypad-* A ♦
+// divides and multiplies, twice.
+TEST(XTerminals, TheKeypadOfXtermDividesAndMultipliesWhateverNumLock) {
+    std::string missing;
+    if (!programs_found({"Xvfb", "xdotool", "xterm"}, missing))
+        GTEST_SKIP() << missing << " is missing";
+    XDisplay x;
+    if (!x.ok()) GTEST_SKIP() << x.why_not();
+    MachineFolder folder;
+    x.spawn({"xterm", "-geometry", "80x25+0+0", "-fn", "fixed", "-b", "2", "-e", "env",
+             "TERM=xterm", std::string(LUMO_BIN_DIR) + "/lumosim"},
+            folder.machine().string());
+    std::string window;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            std::istringstream ids(x.output({"xdotool", "search", "--class", "XTerm"}));
+            return static_cast<bool>(ids >> window);
+        },
+        10s));
+    ASSERT_TRUE(wait_until([&] { return folder.exists("lumodbg.prn"); }, 10s));
+    std::this_thread::sleep_for(1s);
+    // Keys go to the window with the focus, as a person's do (xterm ignores sent events).
+    x.run({"xdotool", "mousemove", "--window", window, "100", "100"});
+    x.run({"xdotool", "windowfocus", window});
+    const std::vector<std::string> keys = {"KP_1", "KP_0",        "Down", "KP_4",    "KP_Divide",
+                                           "KP_2", "KP_Multiply", "a",    "KP_Enter"};
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) x.run({"xdotool", "key", "Num_Lock"});
+        for (const std::string& key : keys) {
+            x.run({"xdotool", "key", key});
+            std::this_thread::sleep_for(150ms);
+        }
+        std::size_t lines = 6 * (round + 1);
+        ASSERT_TRUE(
+            wait_until([&] { return lines_of(folder.read("lumo.prn")).size() >= lines; }, 5s))
+            << folder.read("lumo.prn");
+    }
+    std::string one = lumokeys_print_file("10↓4÷2xA♦");
+    EXPECT_EQ(folder.read("lumo.prn"), one + one);
+    x.run({"xdotool", "key", "F10"});
+}
+
 }  // namespace
 }  // namespace lumo::e2e

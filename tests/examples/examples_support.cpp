@@ -70,26 +70,50 @@ Lines parse_printed(const std::string& text, std::string& problem) {
 const std::string machine_settings = " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n";
 constexpr int default_setting = 2;
 
+// The words of the index in its two languages.
+struct IndexWords {
+    const char* heading;  // the word before a card's number
+    std::regex full_kind, half_kind;
+    const char* half;  // how a half card's line begins
+    const char *example, *result;
+};
+
+const IndexWords& index_words(bool english) {
+    static const IndexWords italian{"SCHEDA",
+                                    std::regex(R"(Scheda intera, (\d+) passi, DECIMALI (\d+)\.)"),
+                                    std::regex(R"(Mezza scheda, passi 72-(\d+), DECIMALI (\d+)\.)"),
+                                    "Mezza",
+                                    "Esempio:",
+                                    "Risultato:"};
+    static const IndexWords in_english{"CARD",
+                                       std::regex(R"(Full card, (\d+) steps, DECIMALI (\d+)\.)"),
+                                       std::regex(R"(Half card, steps 72-(\d+), DECIMALI (\d+)\.)"),
+                                       "Half",
+                                       "Example:",
+                                       "Result:"};
+    return english ? in_english : italian;
+}
+
 // The entry lines of one card of the index, after its heading.
-void read_entry(Example& e, const Lines& body) {
-    static const std::regex full_kind(R"(Scheda intera, (\d+) passi, DECIMALI (\d+)\.)");
-    static const std::regex half_kind(R"(Mezza scheda, passi 72-(\d+), DECIMALI (\d+)\.)");
+void read_entry(Example& e, const Lines& body, const IndexWords& words) {
+    const std::string example = words.example, result = words.result;
     std::string printed;
     bool in_result = false;
     for (const std::string& raw : body) {
         const std::string line = trimmed(raw);
         std::smatch m;
-        if (std::regex_search(line, m, full_kind) || std::regex_search(line, m, half_kind)) {
-            e.half = starts_with(line, "Mezza");
+        if (std::regex_search(line, m, words.full_kind) ||
+            std::regex_search(line, m, words.half_kind)) {
+            e.half = starts_with(line, words.half);
             e.steps = std::stoi(m[1]);
             e.setting = std::stoi(m[2]);
         }
-        const bool label = starts_with(line, "Esempio:") || starts_with(line, "Risultato:") ||
-                           starts_with(line, "Timer:");
-        if (label) in_result = starts_with(line, "Risultato:");
-        if (starts_with(line, "Esempio:")) e.actions = parse_actions(line.substr(8));
+        const bool label =
+            starts_with(line, example) || starts_with(line, result) || starts_with(line, "Timer:");
+        if (label) in_result = starts_with(line, result);
+        if (starts_with(line, example)) e.actions = parse_actions(line.substr(example.size()));
         if (starts_with(line, "Timer:")) e.timer = trimmed(line.substr(6));
-        if (in_result) printed += " " + (label ? line.substr(10) : line);
+        if (in_result) printed += " " + (label ? line.substr(line.find(':') + 1) : line);
     }
     e.printed = parse_printed(printed, e.problem);
     if (e.steps == 0 || e.setting < 0 || e.actions.empty() || e.printed.empty())
@@ -98,12 +122,13 @@ void read_entry(Example& e, const Lines& body) {
 
 }  // namespace
 
-std::vector<Example> read_index(const std::string& text) {
-    static const std::regex heading(R"(^SCHEDA (\d{3})  \S)");
+std::vector<Example> read_index(const std::string& text, bool english) {
+    const IndexWords& words = index_words(english);
+    const std::regex heading(std::string("^") + words.heading + R"( (\d{3})  \S)");
     std::vector<Example> examples;
     Lines body;
     auto finish = [&] {
-        if (!examples.empty()) read_entry(examples.back(), body);
+        if (!examples.empty()) read_entry(examples.back(), body, words);
         body.clear();
     };
     for (const std::string& line : split_text_lines(text)) {
@@ -172,10 +197,10 @@ WorkedExample read_worked_example(const std::string& readme) {
     return w;
 }
 
-std::string index_text() {
+std::string index_text(const std::string& name) {
     // Line by line: cp437_to_utf8 would show CR and LF as the glyphs of their bytes.
     std::string text;
-    for (const std::string& line : split_text_lines(file_bytes(schede_dir() / "index")))
+    for (const std::string& line : split_text_lines(file_bytes(schede_dir() / name)))
         text += cp437_to_utf8(line) + "\n";
     return text;
 }

@@ -41,8 +41,9 @@ inline void PrintTo(const Example& e, std::ostream* os) {
     *os << e.name();
 }
 
-// The entries of the card index (UTF-8 text); what an entry lacks goes to its `problem`.
-std::vector<Example> read_index(const std::string& text);
+// The entries of the card index (UTF-8 text), in Italian or in English (schede/index.en);
+// what an entry lacks goes to its `problem`.
+std::vector<Example> read_index(const std::string& text, bool english = false);
 // The rows of the README's table of examples.
 std::vector<Example> read_readme_table(const std::string& readme);
 // The worked example of the README: its card and the tape it shows (lines, UTF-8).
@@ -52,8 +53,8 @@ struct WorkedExample {
 };
 WorkedExample read_worked_example(const std::string& readme);
 
-// schede/index as UTF-8, and the README.
-std::string index_text();
+// schede/index (or another text file of schede/) as UTF-8, and the README.
+std::string index_text(const std::string& name = "index");
 std::string readme_text();
 
 // The lumokeys script of the actions, the machine starting at the default setting 2.

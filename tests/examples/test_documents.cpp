@@ -25,6 +25,28 @@ TEST(CardIndex, IsATextFileOfTheMachine) {
     EXPECT_NE(bytes.find("luned\x8D"), std::string::npos);
 }
 
+// The index in English tells every card as the Italian one does: the same kinds, lengths,
+// settings, examples and results, and it is a text file of the machine too.
+TEST(CardIndex, TheEnglishIndexTellsTheSameEntries) {
+    const std::string bytes = test::file_bytes(schede_dir() / "index.en");
+    ASSERT_FALSE(bytes.empty()) << "schede/index.en is missing or empty";
+    EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1) << "lines end in CR LF";
+    const std::vector<Example> italian = read_index(index_text());
+    const std::vector<Example> english = read_index(index_text("index.en"), true);
+    ASSERT_EQ(english.size(), italian.size());
+    for (std::size_t i = 0; i < italian.size(); ++i) {
+        SCOPED_TRACE(italian[i].name());
+        EXPECT_EQ(english[i].problem, "");
+        EXPECT_EQ(english[i].card, italian[i].card);
+        EXPECT_EQ(english[i].half, italian[i].half);
+        EXPECT_EQ(english[i].steps, italian[i].steps);
+        EXPECT_EQ(english[i].setting, italian[i].setting);
+        EXPECT_EQ(english[i].actions, italian[i].actions);
+        EXPECT_EQ(english[i].printed, italian[i].printed);
+        EXPECT_EQ(english[i].timer, italian[i].timer);
+    }
+}
+
 TEST(CardIndex, ListsEveryExampleCardOnceInOrder) {
     std::vector<int> listed;
     for (const Example& e : read_index(index_text())) listed.push_back(e.card);

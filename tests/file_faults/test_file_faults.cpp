@@ -181,9 +181,15 @@ void plant_leftover(const fs::path& path, mode_t mode = 0600) {
 
 TEST_F(FileFaults, TheNextCalculatorRemovesTheTemporariesAKilledOneLeft) {
     lumo::testing::make_machine_folder(user);
-    const char* leftovers[] = {
-        "schede/lumocard.007.Ab12Cd", "schede/index.q9ZZ0a", "lumo.inf.Zx81Qw", "lumo.$$$.k2J9aa",
-        "schermi/lumo.bld.Q1w2E3",    "lumo.asc.000aaZ",     "lumo.prn.PQ7rst"};
+    const char* leftovers[] = {"schede/lumocard.007.Ab12Cd",
+                               "schede/index.q9ZZ0a",
+                               "lumo.inf.Zx81Qw",
+                               "lumo.$$$.k2J9aa",
+                               "schermi/lumo.bld.Q1w2E3",
+                               "lumo.asc.000aaZ",
+                               "lumo.prn.PQ7rst",
+                               "schede/index.en.RF96tI",
+                               "lumo.sta.u7Yt6R"};
     for (const char* f : leftovers) plant_leftover(user / f);
     // Files of the user's that only look alike: another name, another length, not private.
     const char* kept[] = {"notes.txt.Ab12Cd", "schede/lumocard.007.old", "schede/index.backup",

@@ -64,6 +64,14 @@ seed("terminal_input", "broken", head(0) + b"\x1b[<0;41\x1b[\x1b[M\xc3")
 seed("terminal_input", "paste", head(0) + "\x1b[200~AV\r+\rA♦\r\x1b[20\x1b[201~1".encode())
 seed("terminal_input", "paste_unended", head(0) + b"\x1b[200~S\r\x1b[<0;1;1M\x1b[2")
 
+# Text mode keys: a time step (ms) before each byte, then the byte.
+def timed(data, step=1):
+    return b"".join(bytes([step, b]) for b in data)
+seed("text_keys", "keys", timed("12.5+3x÷\r\n\x7f=".encode()))
+seed("text_keys", "sequences", timed(b"\x1b[A\x1bOB\x1b[1;5C\x1b[21~\x1bOP\x1b[[E\x1bOo\x1b[99~"))
+seed("text_keys", "lone_escapes", timed(b"\x1bv\x1b", 30) + timed(b"\x1b[", 2))
+seed("text_keys", "broken", timed(b"\xe2\x86\x1b[" + b"1" * 40 + b"~\xff\x00"))
+
 # Key dispatch: switches, decimal setting, step limit (two bytes), then items: an item kind
 # (0-8 key of the table, 9 any byte as key, 10-11 click row col, 12 right click, 13-15 PC key).
 # The keys in the order of the key table (core/dispatch.cpp, key_table_characters), then the

@@ -20,8 +20,10 @@ std::string shown(const std::string& cp437) {
 
 TEST(PictureFiles, EveryPictureHasTheHeaderAndTheWholeScreen) {
     const std::string header("\xFD\x00\xB8\x00\x00\xA0\x0F", 7);
-    for (const char* name : {"lumo", "lumomem", "lumohlp1", "lumohlp2", "lumohlp3", "lumohlp4",
-                             "lumohlp5", "lumohlp6", "lumohlp7"}) {
+    for (const char* name :
+         {"lumo", "lumomem", "lumohlp1", "lumohlp2", "lumohlp3", "lumohlp4", "lumohlp5", "lumohlp6",
+          "lumohlp7", "lumohlp1.en", "lumohlp2.en", "lumohlp3.en", "lumohlp4.en", "lumohlp5.en",
+          "lumohlp6.en", "lumohlp7.en"}) {
         SCOPED_TRACE(name);
         Picture picture(std::string("schermi/") + name + ".bld");
         EXPECT_EQ(picture.bytes.size(), picture_size);
@@ -242,10 +244,14 @@ struct AuxScreen {
 
 TEST(AuxiliaryScreens, CloseSpotAndPageArrowsAreExactlyWhereTheyBelong) {
     const AuxScreen screens[] = {
-        {"schermi/lumomem.bld", false, false}, {"schermi/lumohlp1.bld", false, true},
-        {"schermi/lumohlp2.bld", true, true},  {"schermi/lumohlp3.bld", true, true},
-        {"schermi/lumohlp4.bld", true, true},  {"schermi/lumohlp5.bld", true, true},
-        {"schermi/lumohlp6.bld", true, true},  {"schermi/lumohlp7.bld", true, false},
+        {"schermi/lumomem.bld", false, false},    {"schermi/lumohlp1.bld", false, true},
+        {"schermi/lumohlp2.bld", true, true},     {"schermi/lumohlp3.bld", true, true},
+        {"schermi/lumohlp4.bld", true, true},     {"schermi/lumohlp5.bld", true, true},
+        {"schermi/lumohlp6.bld", true, true},     {"schermi/lumohlp7.bld", true, false},
+        {"schermi/lumohlp1.en.bld", false, true}, {"schermi/lumohlp2.en.bld", true, true},
+        {"schermi/lumohlp3.en.bld", true, true},  {"schermi/lumohlp4.en.bld", true, true},
+        {"schermi/lumohlp5.en.bld", true, true},  {"schermi/lumohlp6.en.bld", true, true},
+        {"schermi/lumohlp7.en.bld", true, false},
     };
     for (const AuxScreen& screen : screens) {
         SCOPED_TRACE(screen.file);
@@ -256,6 +262,23 @@ TEST(AuxiliaryScreens, CloseSpotAndPageArrowsAreExactlyWhereTheyBelong) {
         EXPECT_NE(picture.attr(1, 79), picture.attr(1, 77)) << "close spot does not stand out";
         EXPECT_EQ(picture.ch(2, 80) == 24, screen.previous_arrow);
         EXPECT_EQ(picture.ch(25, 80) == 25, screen.next_arrow);
+    }
+}
+
+// The English pages keep the Italian pages' layout: page k says it is page k of 7 in its title
+// bar, and the title and hint bars and the corner cells have the same colours.
+TEST(AuxiliaryScreens, EnglishHelpPagesKeepTheLayoutOfTheItalianOnes) {
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        Picture italian("schermi/lumohlp" + std::to_string(k) + ".bld");
+        Picture english("schermi/lumohlp" + std::to_string(k) + ".en.bld");
+        ASSERT_TRUE(italian.complete() && english.complete());
+        EXPECT_EQ(italian.text(1, 1, 14), " AIUTO  " + std::to_string(k) + "/7   ");
+        EXPECT_EQ(english.text(1, 1, 13), " HELP  " + std::to_string(k) + "/7   ");
+        for (int row : {1, 2, 25})
+            for (int col = 1; col <= 80; ++col)
+                EXPECT_EQ(english.attr(row, col), italian.attr(row, col))
+                    << "row " << row << ", column " << col;
     }
 }
 

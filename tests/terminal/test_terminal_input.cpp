@@ -373,5 +373,35 @@ TEST(SgrMouseReader, ReportsPassNcursesAsPlainCodes) {
     }
 }
 
+// The keypad in application mode sends its own codes: bound to ours, whatever the terminal
+// description knows of them (xterm's names some of them, and its ka1 is keypad 7, not
+// Home), they come out as the PC keys of a calculator's keypad.
+TEST(TerminalInput, KeypadInApplicationModeIsACalculatorsKeypad) {
+    const std::string sent = "\x1bOo\x1bOj\x1bOk\x1bOm\x1bOM\x1bOn\x1bOl\x1bOw\x1bOp\x1bOy\x1bOX";
+    const std::vector<std::string> expected = {two_byte_key(scan_keypad_slash),
+                                               two_byte_key(scan_keypad_star),
+                                               "+",
+                                               "-",
+                                               "\r",
+                                               ".",
+                                               ",",
+                                               "7",
+                                               "0",
+                                               "9",
+                                               "="};
+    for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "screen", "linux", "vt220",
+                             "rxvt-unicode-256color"}) {
+        SCOPED_TRACE(term);
+        CursesFeed feed(term);
+        if (!feed.ok()) continue;  // a description this system lacks
+        define_keypad_keys();
+        SgrMouseReader reader(wait_ms);
+        std::vector<std::string> keys;
+        for (const TerminalEvent& e : feed.read_events(sent, reader))
+            keys.push_back(dos_key(e.code.function_key, e.code.code));
+        EXPECT_EQ(keys, expected);
+    }
+}
+
 }  // namespace
 }  // namespace lumo

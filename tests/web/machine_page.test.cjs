@@ -7,7 +7,8 @@ const s = require('./page_support.cjs');
 
 const SLOW = { timeout: 120000 };  // a browser, clicks and their end-of-key pauses
 
-const { freshMachine } = s.sharedBrowser();
+const shared = s.sharedBrowser();
+const { freshMachine } = shared;
 
 const tail = (st, n) => st.tape.slice(-n).map((line) => line.trimEnd());
 
@@ -49,6 +50,21 @@ test('a calculation by keys of the PC keyboard', SLOW, async () => {
   await page.keyboard.type('12.5+3x');
   const st = await s.waitForState(page, (x) => x.A === '37.50');
   assert.deepEqual(tail(st, 4), ['12.5   +', ' 3', ' 3   x', '                   37.50  A♦']);
+  await context.close();
+});
+
+// The numeric keypad as a calculator's: its / and * (told by KeyboardEvent.code) divide and
+// multiply, where the main keyboard's are the split key and clear.
+test('the numeric keypad divides and multiplies', SLOW, async () => {
+  const { context, page } = await freshMachine();
+  await page.locator('#screen').focus();
+  for (const key of ['Numpad1', 'Numpad0', 'ArrowDown', 'Numpad4', 'NumpadDivide', 'Numpad2',
+                     'NumpadMultiply']) await page.keyboard.press(key);
+  await page.keyboard.type('a');
+  await page.keyboard.press('NumpadEnter');
+  const st = await s.waitForState(page, (x) => x.tape[13].trimEnd() === '                    5.00  A♦');
+  assert.equal(st.A, '5.00');
+  assert.equal(st.error_light, false);
   await context.close();
 });
 
@@ -175,6 +191,25 @@ test('the help pages turn with the corner arrows and close with a key', SLOW, as
   const back = await s.waitForState(page, (st) => st.screen.join() === mainScreen.join());
   assert.equal(back.running, false);
   await context.close();
+});
+
+// The machine's help pages follow the browser's language as the terminal's follow LUMO_LANG;
+// the machine's own picture stays Italian.
+test('the help pages in English for a browser that is not Italian', SLOW, async () => {
+  const title = async (locale, query = '') => {
+    const context = await s.newContext(shared.browser, { locale });
+    const page = await s.openMachine(context, shared.server.url + query);
+    const mainScreen = (await s.state(page)).screen;
+    const help = s.keyCells().get(s.keyByte('\\'));
+    await s.click(page, help.row, help.col);
+    const shown = await s.waitForState(page, (st) => st.screen[0] !== mainScreen[0]);
+    await context.close();
+    return shown.screen[0];
+  };
+  assert.match(await title('en-GB'), /^ HELP {2}1\/7 {3}Mouse, PC keyboard/);
+  assert.match(await title('it-IT'), /^ AIUTO {2}1\/7 {3}Mouse, tastiera del PC/);
+  // The page's own choice of language (?lang=) holds for the machine's help pages too.
+  assert.match(await title('en-GB', '?lang=it'), /^ AIUTO {2}1\/7/);
 });
 
 test('the right button ends the machine with its settings saved', SLOW, async () => {

@@ -71,6 +71,45 @@ TEST(BrowserKeys, EveryGlyphOfCodePage437IsItsByte) {
     }
 }
 
+// The numeric keypad by its code: / and * as the terminal gives them from the application
+// keypad (a calculator's ÷ and x), the rest as their characters; the main keys stay theirs.
+struct KeypadCase {
+    const char* name;
+    const char *key, *code;
+    std::string terminal;  // the terminal's key for the keypad's own code
+};
+
+TEST(BrowserKeys, TheKeypadAsTheTerminalGivesIt) {
+    std::size_t count = 0;
+    const KeypadKey* keys = keypad_keys(count);
+    auto terminal_key = [&](const char* sequence) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (std::string(keys[i].sequence) == sequence)
+                return dos_key(true, keypad_code_base + static_cast<int>(i));
+        return std::string("<none>");
+    };
+    const KeypadCase cases[] = {
+        {"divide", "/", "NumpadDivide", terminal_key("\x1bOo")},
+        {"multiply", "*", "NumpadMultiply", terminal_key("\x1bOj")},
+        {"add", "+", "NumpadAdd", terminal_key("\x1bOk")},
+        {"subtract", "-", "NumpadSubtract", terminal_key("\x1bOm")},
+        {"Enter", "Enter", "NumpadEnter", terminal_key("\x1bOM")},
+        {"point", ".", "NumpadDecimal", terminal_key("\x1bOn")},
+        {"seven", "7", "Numpad7", terminal_key("\x1bOw")},
+        {"one with Num Lock off", "End", "Numpad1", terminal_key("\x1bOq")},
+        {"point with Num Lock off", "Delete", "NumpadDecimal", terminal_key("\x1bOn")},
+        {"main slash", "/", "Slash", "/"},
+        {"main star", "*", "Digit8", "*"},
+        {"no code given", "/", "", "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pc_key_of_browser_key(c.key, c.code, false, false), c.terminal);
+    }
+    EXPECT_EQ(terminal_key("\x1bOo"), two_byte_key(scan_keypad_slash));
+    EXPECT_EQ(terminal_key("\x1bOj"), two_byte_key(scan_keypad_star));
+}
+
 struct NoKeyCase {
     const char* name;
     const char* key;
