@@ -159,6 +159,14 @@ std::string key_table_characters() {
     return keys;
 }
 
+std::string step_characters() {
+    std::string keys = "M";
+    for (const auto& row : key_table())
+        if (row.when != When::always)
+            for (const auto& k : row.keys) keys += k;
+    return keys;
+}
+
 namespace {
 
 bool condition_holds(const Machine& m, When when) {
@@ -180,7 +188,13 @@ void dispatch_key(Machine& m, const std::string& key) {
     if (!m.running) program_memory_changed(m);
     derive_switches(m);
     if (const KeyRow* row = find_key(key)) {
-        if (condition_holds(m, row->when)) row->handler(m, key);
+        if (condition_holds(m, row->when)) {
+            // A machine key's instruction never waits; the switches and screens may.
+            int hot = row->when == When::always ? 0 : 1;
+            m.pf->hot_depth += hot;
+            row->handler(m, key);
+            m.pf->hot_depth -= hot;
+        }
     } else {
         m.pf->beep();  // the unknown-key signal
     }
