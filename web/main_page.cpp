@@ -15,6 +15,7 @@
 #include "core/core.hpp"
 #include "core/key_script.hpp"
 #include "platform/machine_folder.hpp"
+#include "screen/aux_screens.hpp"
 #include "web/browser.hpp"
 #include "web/page_machine.hpp"
 
@@ -47,6 +48,15 @@ int page_beeps() {
 
 BrowserPlatform* page_platform() {
     return page;
+}
+
+// A reload or a closed tab is no switch-off: the machine is left as it is, but what the
+// terminal program writes at every end is written, for the page's storage to keep. The
+// machine's state file, written at every end that is no switch-off, belongs here as well.
+void page_leaving() {
+    std::fflush(nullptr);
+    if (!started || machine.ended) return;
+    save_settings(machine);
 }
 
 }  // namespace lumo
