@@ -87,7 +87,7 @@ void BrowserPlatform::refuse_wait_in_hot_code(const char* wait) const {
 // What the page does on its turn: the frame shown, the bounded files cut back, the files
 // marked for saving, and the browser let run.
 void BrowserPlatform::yield_to_page() {
-    refuse_wait_in_hot_code("a turn of the page");
+    refuse_wait_in_hot_code("yield_to_page");
     draw();
     for (const BoundedFile& f : bounded_files) keep_file_tail(f.path, f.limit, f.keep);
     page_files_changed(0);
@@ -96,7 +96,7 @@ void BrowserPlatform::yield_to_page() {
 }
 
 void BrowserPlatform::wait_ms(double ms) {
-    refuse_wait_in_hot_code("a wait");
+    refuse_wait_in_hot_code("wait_ms");
     page_wait_for_input(std::max(ms, 0.0));
     last_yield_ms_ = now_ms();
 }
@@ -155,7 +155,7 @@ void BrowserPlatform::wait_for_input(int max_ms) {
     bool waiting = !keys_.empty() || mouse.press_waiting();
     if (waiting && inputs_ != inputs_seen_) {
         inputs_seen_ = inputs_;
-        refuse_wait_in_hot_code("a turn of the page");
+        refuse_wait_in_hot_code("yield_to_page");
         page_yield();
         last_yield_ms_ = now_ms();
         return;
@@ -211,7 +211,7 @@ void BrowserPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
 }
 
 int BrowserPlatform::run_command(const std::string& command_line) {
-    refuse_wait_in_hot_code("the page's editor");
+    refuse_wait_in_hot_code("run_command");
     draw();
     int status = page_run_editor(command_line.c_str());
     last_yield_ms_ = now_ms();

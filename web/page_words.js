@@ -210,8 +210,8 @@ const WORDS = {
         'page to switch it on again.',
   },
   'machine.waited-in-hot-code': {
-    it: '{wait} in codice che non deve mai attendere',
-    en: '{wait} reached in code that must never wait',
+    it: "{wait}: un'attesa in codice che non deve mai attendere",
+    en: '{wait}: a wait in code that must never wait',
   },
   'page.no-start': {
     it: "La pagina non parte: il browser non ne carica gli script. Aperta come file (file://), " +
