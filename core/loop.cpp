@@ -40,7 +40,6 @@ void recovering(Machine& m, const Action& action) {
 // One character of the current step, or the move past its end: what the running branch does
 // on each pass. True when the next character is of the same step and the run goes on.
 bool step_character(Machine& m) {
-    ++m.pf->hot_depth;  // the bookkeeping of a run never waits
     owe_run_fields(m);
     // Step 0 names no step; past step 120 step_at faults and the run stops there.
     const std::string& step = m.step_pointer == 0 ? no_step : step_at(m, m.step_pointer);
@@ -48,10 +47,10 @@ bool step_character(Machine& m) {
     auto index = static_cast<std::size_t>(m.character_index);
     bool past_end = index > step.size();
     char character = past_end ? '\0' : step[index - 1];
-    if (m.character_index == 1) write_trace_line(m);
-    --m.pf->hot_depth;
-    // The trace file failed: the step is not executed.
-    if (m.character_index == 1 && !m.running) return false;
+    if (m.character_index == 1) {
+        write_trace_line(m);
+        if (!m.running) return false;  // the trace file failed: the step is not executed
+    }
     if (past_end) {
         m.step_pointer += 1;
         m.character_index = 1;

@@ -115,7 +115,7 @@ function takeBackButton() {
   return button;
 }
 
-async function start() {
+function start() {
   // The font is fetched beside the program, which waits for it before it starts.
   const fontLoading = loadFont('lumo_font.bin');
   let font = null, screen = null;
@@ -163,8 +163,14 @@ async function start() {
       Module.removeRunDependency('lumo-font');
     }, (e) => showNotice(say('page.start-failed', { why: e.message })));
   };
+  // The stored files are read, and the machine started, only in the tab that holds the
+  // machine; the program is fetched and compiled meanwhile.
+  const held = holdMachine({ askToTakeOver, takenAway }).then((guarded) => {
+    if (!guarded) storageSays('tabs', say('tabs.unguarded'));
+  });
   const Module = window.Module = {
-    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module, storageSays), waitForFont],
+    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module, storageSays, held),
+             waitForFont],
     onRuntimeInitialized: () => {
       running = true;
       // Leaving the page is no switch-off: the files of the machine's end are written and
@@ -216,8 +222,6 @@ async function start() {
     },
   };
 
-  // The files are read, and the machine started, only in the tab that holds the machine.
-  if (!await holdMachine({ askToTakeOver, takenAway })) storageSays('tabs', say('tabs.unguarded'));
   const script = document.createElement('script');
   script.src = 'lumo.js';
   script.onerror = () => showNotice(say('page.no-server'));

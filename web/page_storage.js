@@ -43,9 +43,10 @@ const requestDone = (request) => new Promise((resolve, reject) => {
   request.onerror = (e) => { e.preventDefault(); reject(request.error); };
 });
 
-// Before the program starts (a preRun of the module): the saved folder comes back first.
-// say(kind, text) puts a message of the storage on the page (text null takes it away).
-export function mountStorage(Module, sayOnPage) {
+// Before the program starts (a preRun of the module): the saved folder comes back first, once
+// `held` has resolved (this tab holds the machine). sayOnPage(kind, text) puts a message of
+// the storage on the page (text null takes it away).
+export function mountStorage(Module, sayOnPage, held) {
   FS = Module.FS;
   report = sayOnPage;
   const MEMFS = FS.filesystems.MEMFS;
@@ -56,7 +57,7 @@ export function mountStorage(Module, sayOnPage) {
   });
   FS.mount(type, {}, FOLDER);
   Module.addRunDependency('lumo-storage');
-  openStore().then((opened) => {
+  Promise.resolve(held).then(openStore).then((opened) => {
     db = opened;
     return readStore();
   }).then((entries) => {
