@@ -52,6 +52,9 @@ void dispatch_key_without_pause(Machine& m, const std::string& key);
 void take_paste(Machine& m, std::string_view utf8);
 // Every key character the key table knows, one character each, in the table's order.
 std::string key_table_characters();
+// The characters a step of a program can hold: every key but the switches and screens, and
+// the letter M of the entry register, which no key selects ("M↨").
+std::string step_characters();
 // dispatch_key under the loop's fault recovery: a fault abandons the key.
 void dispatch_key_recovering(Machine& m, const std::string& key);
 // What the recovery does with a fault it caught: notes its kind and reason in m.faults and,

@@ -160,6 +160,14 @@ std::string key_table_characters() {
     return keys;
 }
 
+std::string step_characters() {
+    std::string keys = "M";
+    for (const auto& row : key_table())
+        if (row.when != When::always)
+            for (const auto& k : row.keys) keys += k;
+    return keys;
+}
+
 namespace {
 
 bool condition_holds(const Machine& m, When when) {
@@ -179,7 +187,13 @@ bool condition_holds(const Machine& m, When when) {
 void dispatch_key_without_pause(Machine& m, const std::string& key) {
     derive_switches(m);
     if (const KeyRow* row = find_key(key)) {
-        if (condition_holds(m, row->when)) row->handler(m, key);
+        if (condition_holds(m, row->when)) {
+            // A machine key's instruction never waits; the switches and screens may.
+            int hot = row->when == When::always ? 0 : 1;
+            m.pf->hot_depth += hot;
+            row->handler(m, key);
+            m.pf->hot_depth -= hot;
+        }
     } else {
         m.pf->beep();  // the unknown-key signal
     }

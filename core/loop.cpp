@@ -118,6 +118,8 @@ void run_stopped(Machine& m) {
 }  // namespace
 
 void recover_from_fault(Machine& m, const std::exception& fault) {
+    // Thrown out of code that never waits, the fault skipped its way out of it.
+    m.pf->hot_depth = 0;
     FaultKind kind = fault_kind_of(fault);
     FaultRecord& record = m.faults;
     ++record.count;

@@ -36,6 +36,7 @@ bool HeadlessPlatform::ask_for_input(bool click) {
 }
 
 std::string HeadlessPlatform::wait_key() {
+    refuse_wait_in_hot_code("wait_key");
     while (keys.empty()) {
         if (!ask_for_input(false)) throw InputExhausted{"a key"};
     }
@@ -43,6 +44,7 @@ std::string HeadlessPlatform::wait_key() {
 }
 
 void HeadlessPlatform::wait_for_input(int) {
+    refuse_wait_in_hot_code("wait_for_input");
     if (!keys.empty() || !mouse_script.empty() || mouse.press_waiting()) return;
     if (!ask_for_input(true)) throw InputExhausted{"a key or a click"};
 }
@@ -52,6 +54,7 @@ double HeadlessPlatform::time_of_day() {
 }
 
 void HeadlessPlatform::sleep(double seconds) {
+    refuse_wait_in_hot_code("sleep");
     if (seconds > 0) clock += seconds;
 }
 
@@ -61,6 +64,7 @@ bool HeadlessPlatform::press_coming() const {
 }
 
 void HeadlessPlatform::sleep_until_press(double seconds) {
+    refuse_wait_in_hot_code("sleep_until_press");
     if (!press_coming()) sleep(seconds);
 }
 
@@ -76,6 +80,7 @@ void HeadlessPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
 }
 
 int HeadlessPlatform::run_command(const std::string& command_line) {
+    refuse_wait_in_hot_code("run_command");
     commands_run.push_back(command_line);
     return command_status;
 }

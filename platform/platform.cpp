@@ -1,5 +1,8 @@
 #include "platform/platform.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace lumo {
 
 void Platform::put_cell(int row, int col, std::uint8_t ch, std::uint8_t attr) {
@@ -20,6 +23,12 @@ void Platform::cls() {
     for (int r = 1; r <= screen_rows; ++r)
         for (int c = 1; c <= screen_cols; ++c) put_cell(r, c, ' ', current_attr());
     locate(1, 1);
+}
+
+void Platform::refuse_wait_in_hot_code(const char* wait) const {
+    if (hot_depth <= 0) return;
+    std::fprintf(stderr, "lumo: %s reached in code that must never wait\n", wait);
+    std::abort();
 }
 
 }  // namespace lumo

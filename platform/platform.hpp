@@ -112,6 +112,16 @@ class Platform {
     // Told of what screen memory does not keep, when a back end asks (null: nobody listens).
     MachineEvents* events = nullptr;
 
+    // Above zero while code runs that must never wait: the instruction of a machine key,
+    // clicked or run as a step. The page runs that code outside its asynchronous waits'
+    // instrumentation, where a wait would resume the program in the wrong place; the page's
+    // and the headless back end stop the program at a wait reached there
+    // (refuse_wait_in_hot_code), so that the suite finds one through any call. A fault thrown
+    // out of that code skips the decrement: the main loop's recovery sets it to zero.
+    int hot_depth = 0;
+    // Stops the program with a message naming the wait when hot_depth is above zero.
+    void refuse_wait_in_hot_code(const char* wait) const;
+
     // --- back end services ---
     // Shows what changed in screen memory. now = true after a handled key; otherwise a back
     // end may hold the frame back to keep to its refresh rate.

@@ -21,6 +21,8 @@ EM_JS(void, page_beep, (), { lumoPage.beep(); });
 EM_JS(void, page_tone, (double hz, double seconds), { lumoPage.tone(hz, seconds); });
 EM_JS(void, page_machine_waits, (), { lumoPage.machineWaits(); });
 EM_JS(void, page_files_changed, (int soon), { lumoPage.filesChanged(soon > 0); });
+EM_JS(void, page_hot_code_waited, (const char* wait),
+      { lumoPage.hotCodeWaited(UTF8ToString(wait)); });
 
 namespace lumo {
 
@@ -75,9 +77,17 @@ void BrowserPlatform::draw() {
     page_draw(shown_.data(), static_cast<int>(shown_.size()), cursor);
 }
 
+// Every wait of the page suspends the program here; code that must never wait is not
+// instrumented for that, and a wait reached in it stops the program, said on the page.
+void BrowserPlatform::refuse_wait_in_hot_code(const char* wait) const {
+    if (hot_depth > 0) page_hot_code_waited(wait);
+    Platform::refuse_wait_in_hot_code(wait);
+}
+
 // What the page does on its turn: the frame shown, the bounded files cut back, the files
 // marked for saving, and the browser let run.
 void BrowserPlatform::yield_to_page() {
+    refuse_wait_in_hot_code("yield_to_page");
     draw();
     for (const BoundedFile& f : bounded_files) keep_file_tail(f.path, f.limit, f.keep);
     page_files_changed(0);
@@ -86,8 +96,17 @@ void BrowserPlatform::yield_to_page() {
 }
 
 void BrowserPlatform::wait_ms(double ms) {
+    refuse_wait_in_hot_code("wait_ms");
     page_wait_for_input(std::max(ms, 0.0));
     last_yield_ms_ = now_ms();
+}
+
+// The machine waits for input it has not been given yet: the page is told (its scripts wait
+// for that), and the wait ends at the next input, or after the time asked at the latest.
+void BrowserPlatform::wait_for_more(double max_ms) {
+    inputs_seen_ = inputs_;
+    page_machine_waits();
+    wait_ms(max_ms);
 }
 
 void BrowserPlatform::present(bool now) {
@@ -118,18 +137,33 @@ void BrowserPlatform::forget_typed_keys() {
     keys_.clear();
 }
 
+// Only a key ends this wait: a click waiting in the mouse driver (made on the card dialog)
+// is no reason to look again at once.
 std::string BrowserPlatform::wait_key() {
-    while (keys_.empty()) wait_for_input(1000);
+    draw();
+    while (keys_.empty()) wait_for_more(least_input_wait_ms);
     std::string k = keys_.front();
     keys_.pop_front();
     return k;
 }
 
+// Input the caller has not seen yet ends the wait at once, after a turn of the browser. Input
+// it has seen and left waiting (a click on a screen that takes none) ends no wait, or the
+// caller would look again and again and the page would never get its turn.
 void BrowserPlatform::wait_for_input(int max_ms) {
-    if (!keys_.empty() || mouse.press_waiting()) return;
     draw();
-    page_machine_waits();
-    wait_ms(std::max(static_cast<double>(max_ms), least_input_wait_ms));
+    bool waiting = !keys_.empty() || mouse.press_waiting();
+    if (waiting && inputs_ != inputs_seen_) {
+        inputs_seen_ = inputs_;
+        refuse_wait_in_hot_code("yield_to_page");
+        page_yield();
+        last_yield_ms_ = now_ms();
+        return;
+    }
+    // Nothing waits: the page's input ends the wait as soon as it comes, so a longer one
+    // costs nothing. Something left waiting: no longer than asked.
+    double ms = static_cast<double>(max_ms);
+    wait_for_more(waiting ? ms : std::max(ms, least_input_wait_ms));
 }
 
 void BrowserPlatform::pause_for(double seconds, bool until_press) {
@@ -177,6 +211,7 @@ void BrowserPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {
 }
 
 int BrowserPlatform::run_command(const std::string& command_line) {
+    refuse_wait_in_hot_code("run_command");
     draw();
     int status = page_run_editor(command_line.c_str());
     last_yield_ms_ = now_ms();

@@ -11,9 +11,9 @@
 //
 // The calculator's loops block; built with ASYNCIFY, every wait of the back end (the idle
 // loop's wait for input, a pause, the editor) hands the page back to the browser until it
-// ends, and between the passes of a running program the page gets a turn every few
-// milliseconds, so that it keeps drawing and answering. Nothing else gives the page a turn:
-// reading a key or presenting a frame never does, so the code that does only that (the
+// ends, whatever input is waiting, and between the passes of a running program the page gets
+// a turn every few milliseconds, so that it keeps drawing and answering. Nothing else gives the
+// page a turn: reading a key or presenting a frame never does, so the code that does only that (the
 // instructions, the decimal library) needs no ASYNCIFY instrumentation. Input arrives during
 // the turns, from the page's event handlers, through the exported functions of page_exports.cpp.
 //
@@ -87,11 +87,14 @@ class BrowserPlatform : public Platform {
     bool pointer_over_ = false;  // until the page says the pointer is over the canvas
     int passes_until_clock_ = 0;
     double last_yield_ms_ = 0;
-    long inputs_ = 0;  // keys and mouse reports taken so far
+    long inputs_ = 0;       // keys and mouse reports taken so far
+    long inputs_seen_ = 0;  // of those, the ones taken when a wait last ended
 
     void draw();
+    void refuse_wait_in_hot_code(const char* wait) const;
     void yield_to_page();
     void wait_ms(double ms);
+    void wait_for_more(double max_ms);
     void pause_for(double seconds, bool until_press);
 };
 

@@ -10,11 +10,16 @@
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "core/core.hpp"
 #include "core/key_script.hpp"
+#include "core/machine_keeping.hpp"
+#include "core/state_file.hpp"
+#include "platform/files.hpp"
 #include "platform/machine_folder.hpp"
+#include "screen/aux_screens.hpp"
 #include "web/browser.hpp"
 #include "web/page_machine.hpp"
 
@@ -49,6 +54,19 @@ BrowserPlatform* page_platform() {
     return page;
 }
 
+// A reload or a closed tab is no switch-off: the machine is left as it is, but what the
+// terminal program writes at every end is written, for the page's storage to keep: the
+// settings and the machine itself in lumo.sta, which the next load takes back. A page may be
+// left (hidden) and come back many times, so lumo.sta is written each time; not forced to the
+// disk, since the page saves its files right after this call.
+void page_leaving() {
+    std::fflush(nullptr);
+    if (!started || machine.ended) return;
+    save_settings(machine);
+    if (!replace_file(state_file_name, state_file_text(saved_machine_of(machine)), false))
+        std::perror("lumo: the machine could not be kept in lumo.sta");
+}
+
 }  // namespace lumo
 
 int main() {
@@ -65,18 +83,25 @@ int main() {
     page = &browser;
     browser.bounded_files = {{"lumodbg.prn", trace_limit, trace_keep},
                              {"lumo.prn", tape_limit, tape_keep}};
+    // The machine as the page left it at a reload or a closed tab (lumo.sta, removed once
+    // taken back); the notes go to the browser's console.
+    MachineKeeping keeping{true, false};
     try {
         start_up(machine, browser);
+        take_machine_back(machine, keeping);
     } catch (const std::exception& e) {
         page_start_failed(e.what());
         return 1;
     }
+    tell_machine_keeping(keeping, "lumo", std::cerr);
     started = true;
     // main_loop, with the page's turns between the passes of a running program.
     while (!machine.ended) {
         main_loop_pass(machine);
         browser.between_passes();
     }
+    // Switched off: the next load starts cleared, as the machine did.
+    ::unlink(state_file_name);
     page_machine_ended();
     return 0;
 }

@@ -12,14 +12,19 @@ import { loadFont, ScreenCanvas } from './screen_canvas.js';
 import { connectInput } from './page_input.js';
 import { tuneMemoryFiles } from './page_memfs.js';
 import { beep, prepareSound, tone, wakeSound } from './page_sound.js';
-import { mountStorage, filesChanged, forgetFiles, save, storageAvailable } from './page_storage.js';
+import {
+  mountStorage, filesChanged, forgetFiles, save, saveWhenLeaving, stopSaving, storageAvailable,
+} from './page_storage.js';
 import { PageEditor, PageFiles } from './page_files.js';
+import { holdMachine, reloadTakingOver } from './page_tabs.js';
 import { TranslatorPanel } from './page_translator.js';
 import { applyWords, language, say } from './page_words.js';
 import { PageApp } from './page_app.js';
 import { offlineReady } from './page_offline.js';
 
 const $ = (id) => document.getElementById(id);
+// The page's scripts run: the words shown when they never do (index.html) go.
+$('no-start')?.remove();
 const canvas = $('screen');
 const notice = $('notice');
 
@@ -45,6 +50,8 @@ function machineWaits() {
 }
 
 // --- the waits of the back end ---
+// A parked machine (taken over by another tab) stays in the wait it is in, for good.
+let parked = false;
 let wakeWaiting = null;
 function waitForInput(ms) {
   return new Promise((resolve) => {
@@ -52,7 +59,7 @@ function waitForInput(ms) {
     function done() {
       clearTimeout(timer);
       wakeWaiting = null;
-      resolve();
+      if (!parked) resolve();
     }
     wakeWaiting = done;
   });
@@ -67,7 +74,7 @@ function wake(isInput = true) {
 // milliseconds once nested).
 const turns = new MessageChannel();
 const turnsWaiting = [];
-turns.port1.onmessage = () => { const resume = turnsWaiting.shift(); if (resume) resume(); };
+turns.port1.onmessage = () => { const resume = !parked && turnsWaiting.shift(); if (resume) resume(); };
 function yieldToBrowser() {
   return new Promise((resolve) => { turnsWaiting.push(resolve); turns.port2.postMessage(0); });
 }
@@ -84,6 +91,36 @@ function restartButton() {
   return button;
 }
 
+// What the page's storage has to say, one line for each kind of message (null takes it away).
+const storageWords = new Map();
+function storageSays(kind, text) {
+  if (text) storageWords.set(kind, text);
+  else storageWords.delete(kind);
+  const line = $('storage-message');
+  line.textContent = [...storageWords.values()].join(' ');
+  line.hidden = storageWords.size === 0;
+}
+
+// Another tab has the machine: this one waits, with a button to take it over.
+function askToTakeOver() {
+  return new Promise((resolve) => {
+    const button = Object.assign(document.createElement('button'),
+                                 { id: 'take-over', textContent: say('tabs.take-over') });
+    button.addEventListener('click', () => {
+      notice.hidden = true;
+      resolve();
+    });
+    showNotice(say('tabs.open-elsewhere'), button);
+  });
+}
+
+function takeBackButton() {
+  const button = Object.assign(document.createElement('button'),
+                               { id: 'take-over', textContent: say('tabs.take-back') });
+  button.addEventListener('click', reloadTakingOver);
+  return button;
+}
+
 function start() {
   // The font is fetched beside the program, which waits for it before it starts.
   const fontLoading = loadFont('lumo_font.bin');
@@ -91,6 +128,7 @@ function start() {
   let files = null, editor = null, running = false, cardList = null;
 
   let firstPicture = null;
+  let stopReason = '';
   window.lumoPage = {
     draw: (cells, cursor) => {
       screen.drawFrame(cells, cursor);
@@ -118,6 +156,15 @@ function start() {
       showNotice(say('machine.off'), restartButton());
     },
     startFailed: (why) => showNotice(say('machine.start-failed', { why })),
+    hotCodeWaited: (wait) => { stopReason = say('machine.waited-in-hot-code', { wait }); },
+  };
+  // The machine was taken over by another tab: it stops where it is, and its files are saved
+  // before the other tab reads them.
+  const takenAway = async () => {
+    parked = true;
+    if (running) Module._lumo_page_leaving();
+    await stopSaving(true);
+    showNotice(say('tabs.taken-away'), takeBackButton());
   };
 
   const waitForFont = () => {
@@ -128,13 +175,21 @@ function start() {
       Module.removeRunDependency('lumo-font');
     }, (e) => showNotice(say('page.start-failed', { why: e.message })));
   };
+  // The stored files are read, and the machine started, only in the tab that holds the
+  // machine; the program is fetched and compiled meanwhile.
+  const held = holdMachine({ askToTakeOver, takenAway }).then((guarded) => {
+    if (!guarded) storageSays('tabs', say('tabs.unguarded'));
+  });
   const Module = window.Module = {
     // The help pages and the card index follow the page's language, as the terminal's follow
     // LUMO_LANG.
-    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module), waitForFont,
-             () => { Module.ENV.LUMO_LANG = language; }],
+    preRun: [() => tuneMemoryFiles(Module.FS), () => mountStorage(Module, storageSays, held),
+             waitForFont, () => { Module.ENV.LUMO_LANG = language; }],
     onRuntimeInitialized: () => {
       running = true;
+      // Leaving the page is no switch-off: the files of the machine's end are written and
+      // saved, unless the machine has stopped for good here.
+      saveWhenLeaving(() => { if (!parked) Module._lumo_page_leaving(); });
       files = new PageFiles(Module, filesChanged);
       editor = new PageEditor(files, {
         dialog: $('editor'), title: $('editor-title'), tabs: $('editor-files'),
@@ -155,11 +210,14 @@ function start() {
         translate: $('translate'), download: $('download-bas'), screen: $('translator-screen'),
         basText: $('bas-text'),
       });
-      if (!storageAvailable())
-        $('files-message').textContent =
-            say('files.not-kept');
     },
     printErr: (text) => console.warn(text),
+    // The program stopped on a fault of its own: said, instead of a picture that no longer
+    // answers.
+    onAbort: (what) => {
+      parked = true;
+      showNotice(say('machine.stopped', { why: stopReason || String(what ?? '') }));
+    },
   };
 
   window.lumo = {
@@ -220,11 +278,54 @@ function connectButtons(Module, files) {
   $('forget-files').addEventListener('click', async () => {
     if (!confirm(say('files.forget-ask')))
       return;
-    showNotice(say('files.forgotten'));
-    await forgetFiles();
-    location.reload();
+    // The machine writes nothing more, not even when the page is left.
+    parked = true;
+    showNotice(say('files.forgetting'));
+    if (await forgetFiles()) {
+      showNotice(say('files.forgotten'));
+      location.reload();
+    } else {
+      showNotice(say('files.not-forgotten'), restartButton());
+    }
   });
+  connectArchive(files);
   return refresh;
+}
+
+// The whole machine folder downloaded as one archive, and an archive's files put back: the
+// machine stops, the files are saved, and the page starts again with them.
+function connectArchive(files) {
+  $('download-all').addEventListener('click', () => files.downloadArchive());
+  const upload = $('upload-archive');
+  upload.addEventListener('change', async () => {
+    const file = upload.files[0];
+    upload.value = '';
+    if (!file) return;
+    let found;
+    try {
+      found = await files.archiveFiles(file.name, new Uint8Array(await file.arrayBuffer()));
+    } catch (e) {
+      const why = say(e.words || 'archive.damaged', { name: file.name, ...e.values });
+      $('files-message').textContent = `${why} ${say('card.nothing-changed')}`;
+      return;
+    }
+    if (!storageAvailable()) {
+      $('files-message').textContent = say('archive.no-storage');
+      return;
+    }
+    const names = found.files.map((f) => f.path).join(', ');
+    if (!confirm(say('archive.replace-ask', { count: found.files.length, names })))
+      return;
+    parked = true;
+    files.writeArchiveFiles(found.files);
+    if (await save()) {
+      showNotice(say('archive.restored', { count: found.files.length }));
+      location.reload();
+    } else {
+      await stopSaving(false);
+      showNotice(say('archive.not-saved'), restartButton());
+    }
+  });
 }
 
 function connectTabs() {

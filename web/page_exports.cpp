@@ -14,6 +14,7 @@
 #include "platform/cp437.hpp"
 #include "platform/files.hpp"
 #include "web/browser_keys.hpp"
+#include "web/page_card_upload.hpp"
 #include "web/page_machine.hpp"
 
 namespace {
@@ -57,6 +58,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_save_text(const char* path
     if (!lumo::replace_file(path, bytes, false))
         return hand_over("not saved: the file cannot be written");
     return hand_over("");
+}
+
+// A file given to the page as a program card (its bytes as they came): written to path as the
+// card it is ("" only checks it). "" for a card, otherwise the refusal's name, the line refused
+// and its text, parted by tabs (web/page_card_upload.hpp).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_take_card(const char* bytes, int length,
+                                                                const char* path) {
+    lumo::UploadedCard card =
+        lumo::take_uploaded_card(std::string_view(bytes, static_cast<std::size_t>(length)));
+    if (card.refusal != lumo::CardRefusal::none)
+        return hand_over(std::string(lumo::card_refusal_name(card.refusal)) + "\t" +
+                         std::to_string(card.line) + "\t" + card.text);
+    // Not forced to the disk, as lumo_page_save_text: the page saves its files afterwards.
+    if (*path && !lumo::replace_file(path, card.bytes, false)) return hand_over("not-written\t0\t");
+    return hand_over("");
+}
+
+// The page is being left: hidden, reloaded or closed, which is no switch-off. What the
+// terminal program writes at its end is written now, for the page to save.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumo_page_leaving() {
+    lumo::page_leaving();
 }
 
 // The page's event handlers call these. A key is its KeyboardEvent key and code attributes

@@ -14,5 +14,7 @@ const Machine* page_machine();
 int page_beeps();
 // The back end the page's input goes to, or nullptr before it exists.
 BrowserPlatform* page_platform();
+// The page is being left with the machine on: the files it writes at its end are written.
+void page_leaving();
 
 }  // namespace lumo

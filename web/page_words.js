@@ -39,10 +39,142 @@ const WORDS = {
     en: 'Forget lumo.inf, the print files, the cards and schede/index saved in this browser? ' +
         'The machine starts afresh.',
   },
+  'files.forgetting': { it: 'I file salvati vengono dimenticati…', en: 'Forgetting the saved files…' },
   'files.forgotten': { it: 'I file sono dimenticati.', en: 'The files are forgotten.' },
-  'files.not-kept': {
-    it: 'Questo browser non conserva i file: restano fino alla chiusura della pagina.',
-    en: 'This browser keeps no files: they stay until the page is closed.',
+  'files.not-forgotten': {
+    it: 'Il browser non ha cancellato i file salvati. Riprova più tardi, o cancella i dati del ' +
+        'sito nelle impostazioni del browser.',
+    en: "The browser did not delete the saved files. Try again later, or clear the site's data " +
+        "in the browser's settings.",
+  },
+  'files.download-all': { it: 'Scarica tutti i file (.zip)', en: 'Download all files (.zip)' },
+  'files.upload-all': { it: 'Carica un archivio .zip', en: 'Upload a .zip archive' },
+  'storage.missing': {
+    it: 'Questo browser non dà alla pagina dove conservare i file (una finestra privata?): la ' +
+        'macchina funziona, ma nulla resta dopo la chiusura della pagina. Per conservare i file, ' +
+        "apri la pagina in una finestra normale, o scaricali con 'Scarica tutti i file'.",
+    en: 'This browser gives the page no place to keep files (a private window?): the machine ' +
+        'works, but nothing is kept once the page is closed. To keep the files, open the page ' +
+        "in an ordinary window, or download them with 'Download all files'.",
+  },
+  'storage.refused': {
+    it: 'Il browser rifiuta alla pagina la sua memoria dei file: la macchina funziona, ma nulla ' +
+        'resta dopo la chiusura della pagina. Controlla che il sito possa salvare dati, poi ricarica.',
+    en: 'The browser refuses the page its file storage: the machine works, but nothing is kept ' +
+        'once the page is closed. Check that the site may store data, then reload.',
+  },
+  'storage.silent': {
+    it: 'Il browser non ha aperto in 5 secondi la memoria dei file: la macchina parte senza i ' +
+        'file salvati, e nulla resta dopo la chiusura della pagina. Chiudi le altre schede della ' +
+        'pagina e ricarica per riprovare.',
+    en: 'The browser did not open its file storage within 5 seconds: the machine starts without ' +
+        'the saved files, and nothing is kept once the page is closed. Close the other tabs of ' +
+        'the page and reload to try again.',
+  },
+  'storage.damaged': {
+    it: 'Nella memoria del browser alcuni file erano danneggiati e sono stati lasciati fuori: ' +
+        '{names}. Il resto è caricato.',
+    en: "Some files in the browser's storage were damaged and have been left out: {names}. The " +
+        'rest is loaded.',
+  },
+  'storage.save-failed': {
+    it: 'I file non sono stati salvati nel browser ({why}): restano in questa pagina, e il ' +
+        'prossimo salvataggio riprova. Per non perderli, scaricali con \'Scarica tutti i file\'.',
+    en: 'The files were not saved in the browser ({why}): they stay in this page, and the next ' +
+        "save tries again. Not to lose them, download them with 'Download all files'.",
+  },
+  'storage.why-full': { it: 'lo spazio è esaurito', en: 'the storage is full' },
+  'storage.closed': { it: 'la memoria del browser è chiusa', en: "the browser's storage is closed" },
+  'storage.saved-again': { it: 'I file sono di nuovo salvati.', en: 'The files are saved again.' },
+  'storage.not-kept-for-good': {
+    it: 'Il browser non garantisce di conservare i file di questa pagina: se gli manca spazio ' +
+        "può cancellarli. Scaricali ogni tanto con 'Scarica tutti i file'.",
+    en: "The browser does not promise to keep this page's files: short of space, it may delete " +
+        "them. Download them now and then with 'Download all files'.",
+  },
+  'tabs.open-elsewhere': {
+    it: "La macchina è aperta in un'altra scheda di questo browser. Una sola scheda alla volta " +
+        "la usa, perché l'una non cancelli i file dell'altra: questa parte da sola quando " +
+        "l'altra si chiude.",
+    en: 'The machine is open in another tab of this browser. One tab at a time works it, so ' +
+        'that neither erases the files of the other: this one starts by itself once the other ' +
+        'is closed.',
+  },
+  'tabs.take-over': { it: 'Usala qui', en: 'Use it here' },
+  'tabs.taken-away': {
+    it: "La macchina è ora aperta in un'altra scheda: qui è ferma, e i suoi file sono salvati.",
+    en: 'The machine is now open in another tab: here it has stopped, and its files are saved.',
+  },
+  'tabs.take-back': { it: 'Riprendila qui', en: 'Take it back here' },
+  'tabs.unguarded': {
+    it: "Questo browser non tiene separate le schede: non aprire la macchina in due schede, " +
+        "l'una cancellerebbe i file dell'altra.",
+    en: 'This browser does not keep tabs apart: do not open the machine in two tabs, or one ' +
+        "would erase the other's files.",
+  },
+  'card.refused-empty': {
+    it: '{name} non è una scheda: il file è vuoto.',
+    en: '{name} is not a card: the file is empty.',
+  },
+  'card.refused-binary': {
+    it: '{name} non è una scheda: contiene byte che non sono testo.',
+    en: '{name} is not a card: it holds bytes that are no text.',
+  },
+  'card.refused-step': {
+    it: '{name} non è una scheda: la riga {line} ("{text}") non è un passo di programma.',
+    en: '{name} is not a card: line {line} ("{text}") is no program step.',
+  },
+  'card.refused-value': {
+    it: '{name} non è una scheda: la riga {line} ("{text}") non è il valore di un registro.',
+    en: '{name} is not a card: line {line} ("{text}") is no register value.',
+  },
+  'card.refused-too-many': {
+    it: '{name} non è una scheda: dalla riga {line} va oltre quanto una scheda contiene.',
+    en: '{name} is not a card: from line {line} on it holds more than a card does.',
+  },
+  'card.refused-not-written': {
+    it: '{name}: la scheda non si può scrivere.',
+    en: '{name}: the card cannot be written.',
+  },
+  'card.nothing-changed': { it: 'Nessun file salvato è cambiato.', en: 'No saved file has changed.' },
+  'archive.not-zip': { it: '{name} non è un archivio .zip.', en: '{name} is not a .zip archive.' },
+  'archive.damaged': { it: "L'archivio {name} è danneggiato.", en: 'The archive {name} is damaged.' },
+  'archive.too-big': {
+    it: "L'archivio {name} è troppo grande per una cartella della macchina.",
+    en: 'The archive {name} is too large for a machine folder.',
+  },
+  'archive.compressed': {
+    it: "L'archivio {name} è compresso, e questo browser non sa scomprimerlo: estrai i file e " +
+        'caricali uno a uno.',
+    en: 'The archive {name} is compressed, and this browser cannot uncompress it: extract the ' +
+        'files and upload them one by one.',
+  },
+  'archive.method': {
+    it: "L'archivio {name} è compresso in un modo che la pagina non legge.",
+    en: 'The archive {name} is compressed in a way the page does not read.',
+  },
+  'archive.card': { it: "Nell'archivio: {problem}", en: 'In the archive: {problem}' },
+  'archive.no-files': {
+    it: "L'archivio {name} non contiene file della macchina (lumo.inf, le stampe, schede/).",
+    en: 'The archive {name} holds no files of the machine (lumo.inf, the print files, schede/).',
+  },
+  'archive.no-storage': {
+    it: 'Questo browser non conserva i file della pagina: un archivio non si può caricare qui.',
+    en: "This browser keeps none of the page's files: an archive cannot be uploaded here.",
+  },
+  'archive.replace-ask': {
+    it: "Sostituire con i {count} file dell'archivio quelli dello stesso nome salvati in questo " +
+        'browser ({names})? La macchina riparte con essi.',
+    en: 'Replace the files of the same name saved in this browser with the {count} files of the ' +
+        'archive ({names})? The machine starts again with them.',
+  },
+  'archive.restored': {
+    it: "I {count} file dell'archivio sono salvati: la macchina riparte.",
+    en: 'The {count} files of the archive are saved: the machine starts again.',
+  },
+  'archive.not-saved': {
+    it: "I file dell'archivio non si sono potuti salvare nel browser: nulla è cambiato.",
+    en: "The archive's files could not be saved in the browser: nothing has changed.",
   },
   'card.number-ask': {
     it: 'Numero della scheda per {name} (da 0 a 999):',
@@ -71,6 +203,24 @@ const WORDS = {
   'machine.restart': { it: 'Riaccendi', en: 'Switch on again' },
   'machine.start-failed': { it: 'La macchina non parte: {why}', en: 'The machine does not start: {why}' },
   'page.start-failed': { it: 'La pagina non parte: {why}', en: 'The page does not start: {why}' },
+  'machine.stopped': {
+    it: 'La macchina si è fermata per un suo guasto ({why}). I file salvati restano; ricarica ' +
+        'la pagina per riaccenderla.',
+    en: 'The machine has stopped on a fault of its own ({why}). The saved files stay; reload the ' +
+        'page to switch it on again.',
+  },
+  'machine.waited-in-hot-code': {
+    it: "{wait}: un'attesa in codice che non deve mai attendere",
+    en: '{wait}: a wait in code that must never wait',
+  },
+  'page.no-start': {
+    it: "La pagina non parte: il browser non ne carica gli script. Aperta come file (file://), " +
+        'va servita da un server web, per esempio python3 -m http.server --bind 127.0.0.1 ' +
+        "--directory build/web 8000, e aperta all'indirizzo http://127.0.0.1:8000/.",
+    en: 'The page does not start: the browser does not load its scripts. Opened as a file ' +
+        '(file://), it must be served by a web server, for example python3 -m http.server ' +
+        '--bind 127.0.0.1 --directory build/web 8000, and opened at http://127.0.0.1:8000/.',
+  },
   'page.no-server': {
     it: 'lumo.js non si carica: la pagina va servita da un server.',
     en: 'lumo.js does not load: the page must be served by a web server.',

@@ -1,5 +1,6 @@
 // The machine's files in the page: kept in the browser across a reload, downloaded and
-// uploaded byte for byte as the terminal program writes and reads them, shown and edited in
+// uploaded as the terminal program writes and reads them (UTF-8 cards converted, what is no card
+// refused), the whole folder as one archive and back, shown and edited in
 // the page's own dialog, forgotten on request, and bounded while a program runs.
 'use strict';
 const test = require('node:test');
@@ -39,11 +40,14 @@ test('a card written, the page reloaded, the card read back and run', SLOW, asyn
   await s.clickKeys(page, 'r');  // record ON: the card is written
   await cardOperation(page, '1');
   await s.clickKeys(page, 'r');
-  // Stored in the browser: after a reload the machine starts empty, the card is there.
+  // Stored in the browser: after a reload the machine comes back as it was (a reload is no
+  // switch-off), and the card is there once AZZERA TUTTO has emptied program memory.
   await page.waitForTimeout(800);
   await page.reload();
   await page.waitForFunction(() => window.lumo && window.lumo.state());
   await page.evaluate(() => window.lumo.ready);
+  assert.deepEqual((await s.state(page)).steps.slice(0, 3), program);
+  await s.clickKeys(page, 't');
   assert.deepEqual((await s.state(page)).steps.slice(0, 3), ['', '', '']);
   const read = await cardOperation(page, '1');
   assert.deepEqual(read.steps.slice(0, 3), program);
@@ -197,5 +201,127 @@ test('a printing loop left running keeps the print files bounded', SLOW, async (
   assert.equal(s.runNative('lumokeys', '{limit 3}rAV+A♦Vr1V', dir).status, 0);
   const nativeLine = fs.readFileSync(path.join(dir, 'lumodbg.prn'), 'latin1').split('\r\n')[0];
   assert.equal(first.length, nativeLine.length, `first line kept: ${JSON.stringify(first)}`);
+  await context.close();
+});
+
+// The bytes of a card file of the page's folder, or null.
+const cardBytes = (page, number) => page.evaluate((n) => {
+  try {
+    return Array.from(window.Module.FS.readFile(`/lumo/schede/lumocard.${n}`));
+  } catch (e) {
+    return null;
+  }
+}, number);
+
+async function upload(page, selector, name, buffer) {
+  await page.evaluate(() => { document.getElementById('files-message').textContent = ''; });
+  await page.setInputFiles(selector, { name, mimeType: 'application/octet-stream', buffer });
+}
+
+// Junk of 3 KB: bytes of every value, a NUL among them.
+const junk = Buffer.from(Array.from({ length: 3072 }, (_, i) => (i * 151 + 7) % 256));
+
+// Files uploaded as card 012 over a card already there: each refused with its reason, and the
+// card left as it was.
+const NO_CARDS = [
+  ['binary junk', junk, /non sono testo/],
+  ['an empty file', Buffer.alloc(0), /il file è vuoto/],
+  ['a letter', Buffer.from('Caro amico,\nti scrivo\n'), /la riga 1 \("Caro amico,"\) non è un passo/],
+  ['a register value that is no number', Buffer.from('AV\n#0\ncento\n'), /la riga 3 \("cento"\) non è il valore/],
+];
+
+test('a card saved as UTF-8 by an editor is read as the machine writes it; what is no card is refused', SLOW, async () => {
+  const { context, page } = await freshMachine();
+  await upload(page, '#upload-card', 'lumocard.012', Buffer.from('AV\r\nA♦\r\nB↑\r\nC÷\r\nV\r\n#0\r\n0\r\n'));
+  await page.locator('#files-message', { hasText: 'scheda 012' }).waitFor();
+  const card = await cardBytes(page, '012');
+  assert.deepEqual(Buffer.from(card), Buffer.from('AV\r\nA\x04\r\nB\x18\r\nC\xF6\r\nV\r\n#0\r\n0\r\n', 'latin1'));
+  for (const [name, bytes, refusal] of NO_CARDS) {
+    await upload(page, '#upload-card', 'lumocard.012', bytes);
+    const said = page.locator('#files-message', { hasText: 'non è una scheda' });
+    await said.waitFor();
+    assert.match(await said.innerText(), refusal, name);
+    assert.match(await said.innerText(), /Nessun file salvato è cambiato/, name);
+    assert.deepEqual(await cardBytes(page, '012'), card, name);
+  }
+  const read = await cardOperation(page, '12');
+  assert.deepEqual(read.steps.slice(0, 5), ['AV', 'A♦', 'B↑', 'C÷', 'V']);
+  await context.close();
+});
+
+// The archive read by Python's zipfile, as any unzip tool would: name -> bytes.
+function unzipped(bytes) {
+  const script = 'import sys, zipfile, io, json, base64\n' +
+    'z = zipfile.ZipFile(io.BytesIO(sys.stdin.buffer.read()))\n' +
+    'assert z.testzip() is None\n' +
+    'print(json.dumps({n: base64.b64encode(z.read(n)).decode() for n in z.namelist()}))\n';
+  const run = require('child_process').spawnSync('python3', ['-c', script], { input: bytes });
+  assert.equal(run.status, 0, run.stderr.toString());
+  const names = JSON.parse(run.stdout.toString());
+  return Object.fromEntries(Object.entries(names).map(([n, b]) => [n, Buffer.from(b, 'base64')]));
+}
+
+// An archive made by Python's zipfile, compressed: { path: bytes }.
+function zipped(files) {
+  const script = 'import sys, zipfile, io, json, base64\n' +
+    'out = io.BytesIO()\n' +
+    'with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:\n' +
+    '    for n, b in json.loads(sys.stdin.read()).items(): z.writestr(n, base64.b64decode(b))\n' +
+    'sys.stdout.buffer.write(out.getvalue())\n';
+  const input = JSON.stringify(Object.fromEntries(
+    Object.entries(files).map(([n, b]) => [n, Buffer.from(b).toString('base64')])));
+  const run = require('child_process').spawnSync('python3', ['-c', script], { input });
+  assert.equal(run.status, 0, run.stderr.toString());
+  return run.stdout;
+}
+
+const loadedAgain = async (page) => {
+  await page.waitForFunction(() => window.lumo && window.lumo.state());
+  await page.evaluate(() => window.lumo.ready);
+};
+
+test('every file of the machine folder downloads as one archive and comes back from it', SLOW, async () => {
+  const { context, page } = await freshMachine();
+  await s.clickKeys(page, 'u');  // DECIMALI 3: lumo.inf as it is now goes into the archive
+  await s.clickKeys(page, 'rAV+Vr' + 'r');
+  await cardOperation(page, '2');
+  await s.clickKeys(page, 'r');
+  const archive = await s.downloaded(page, () => page.click('#download-all'));
+  assert.match(archive.name, /^lumo-\d{4}-\d\d-\d\d\.zip$/);
+  const files = unzipped(archive.bytes);
+  for (const name of ['lumo.inf', 'lumo.asc', 'schede/index', 'schede/lumocard.002', 'schermi/lumo.bld'])
+    assert.ok(name in files, name);
+  assert.equal(files['lumo.inf'].toString('latin1').split('\r\n')[0].trim(), '3');
+  assert.deepEqual(files['schede/lumocard.002'], Buffer.from(await cardBytes(page, '002')));
+  // Forgotten, then brought back from the archive.
+  await Promise.all([page.waitForEvent('load'), page.click('#forget-files')]);
+  await loadedAgain(page);
+  assert.equal(await cardBytes(page, '002'), null);
+  assert.equal((await s.state(page)).decimal_setting, 2);
+  await Promise.all([page.waitForEvent('load'),
+                     upload(page, '#upload-archive', archive.name, archive.bytes)]);
+  await loadedAgain(page);
+  assert.deepEqual(Buffer.from(await cardBytes(page, '002')), files['schede/lumocard.002']);
+  assert.equal((await s.state(page)).decimal_setting, 3);
+  await context.close();
+});
+
+test('an archive of another program is read, its cards as cards; one with a bad card changes nothing', SLOW, async () => {
+  const { context, page } = await freshMachine();
+  const bad = zipped({ 'lumo/lumo.inf': ' 5 \r\nOFF\r\nOFF\r\nUNLOCK\r\n',
+                       'lumo/schede/lumocard.020': 'AV\nV\n', 'lumo/schede/lumocard.021': junk });
+  await upload(page, '#upload-archive', 'bad.zip', bad);
+  await page.locator('#files-message', { hasText: 'lumocard.021' }).waitFor();
+  assert.match(await page.locator('#files-message').innerText(), /non sono testo/);
+  assert.equal(await cardBytes(page, '020'), null);
+  const good = zipped({ 'lumo/lumo.inf': ' 5 \r\nOFF\r\nOFF\r\nUNLOCK\r\n',
+                        'lumo/schede/lumocard.020': 'AV\nA♦\nV\n', 'lumo/lumo.asc': 'not the map' });
+  await Promise.all([page.waitForEvent('load'), upload(page, '#upload-archive', 'good.zip', good)]);
+  await loadedAgain(page);
+  assert.deepEqual(Buffer.from(await cardBytes(page, '020')), Buffer.from('AV\nA\x04\nV\n', 'latin1'));
+  assert.equal((await s.state(page)).decimal_setting, 5);
+  // The program's own files come from the build, whatever an archive holds.
+  const map = await page.evaluate(() => window.Module.FS.readFile('/lumo/lumo.asc').length);
+  assert.ok(map > 100);
   await context.close();
 });

@@ -43,8 +43,8 @@ test('from load the keyboard alone reaches every button and comes back to the ma
     visited.push(await focused(page));
   }
   const buttons = ['fullscreen', 'share', 'copy-tape', 'tape-png', 'print-tape', 'download-prn',
-                   'download-trace', 'card-list', 'download-card', 'upload-card', 'forget-files',
-                   'tab-translator', 'tab-machine'];
+                   'download-trace', 'card-list', 'download-card', 'upload-card', 'download-all',
+                   'upload-archive', 'forget-files', 'tab-translator', 'tab-machine'];
   assert.deepEqual([...visited].sort(), [...buttons].sort());
   // Keys typed meanwhile were the page's: the tabs' arrow keys turn the tabs, not DECIMALI.
   const before = await s.state(page);

@@ -56,13 +56,35 @@ function serve(dir = WEB_DIR) {
   });
 }
 
-function launch() {
-  const { chromium } = require('playwright-core');
+function launchOptions() {
   const args = ['--disable-background-networking', '--disable-component-update',
                 '--disable-default-apps', '--disable-sync', '--no-first-run',
                 '--disable-extensions', '--mute-audio'];
   if (typeof process.geteuid === 'function' && process.geteuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: CHROMIUM, headless: true, args });
+  return { executablePath: CHROMIUM, headless: true, args };
+}
+
+// playwright-core, or a failure that says how to get it (a test run must not wait for a
+// browser that cannot be started).
+function playwright() {
+  try {
+    return require('playwright-core');
+  } catch (e) {
+    throw new Error('the page tests need playwright-core (tests/web/package-lock.json) in ' +
+                    'build/npm/node_modules, on NODE_PATH: run tools/make/check_prereqs.sh test');
+  }
+}
+
+function launch() {
+  return playwright().chromium.launch(launchOptions());
+}
+
+// A browser of its own that can be killed even when a page holds it fast: { browser, kill }.
+async function launchKillable() {
+  const { chromium } = playwright();
+  const server = await chromium.launchServer(launchOptions());
+  const browser = await chromium.connect(server.wsEndpoint());
+  return { browser, kill: () => server.process().kill('SIGKILL'), close: () => server.close() };
 }
 
 // A browser context whose window shows the whole canvas (a click is made where a person
@@ -78,12 +100,13 @@ function newContext(browser, options = {}) {
 function sharedBrowser() {
   const shared = {};
   test.before(async () => {
-    shared.server = await serve();
     shared.browser = await launch();
+    shared.server = await serve();
   });
+  // Whatever started is ended, so that a failed start ends the run at once.
   test.after(async () => {
-    await shared.browser.close();
-    shared.server.close();
+    if (shared.server) shared.server.close();
+    if (shared.browser) await shared.browser.close();
   });
   shared.freshMachine = async (options = {}) => {
     const context = await newContext(shared.browser, options);
@@ -212,5 +235,5 @@ async function downloaded(page, click) {
   return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
 }
 
-module.exports = { settled, press, BIN_DIR, TEMPLATE_LIST, machineCopy, runNative, downloaded, WEB_DIR, serve, launch, newContext, openMachine, sharedBrowser, click, cellCentre, state, waitForState,
+module.exports = { settled, press, BIN_DIR, TEMPLATE_LIST, machineCopy, runNative, downloaded, WEB_DIR, serve, launch, launchKillable, newContext, openMachine, sharedBrowser, click, cellCentre, state, waitForState,
                    keyCells, keyByte, clickKeys };
