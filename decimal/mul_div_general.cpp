@@ -63,23 +63,26 @@ std::string subtract_digits(const std::string& r, const std::string& d) {
 
 }  // namespace
 
+void short_divide(const char* d, long n, long divisor, long w, char* q) {
+    long r = 0;
+    for (long i = 0; i < w; ++i) {
+        r = 10 * r + (i < n ? digit_value(d[i]) : 0);
+        long digit = r / divisor;
+        q[i] = static_cast<char>('0' + digit);
+        r -= digit * divisor;
+    }
+}
+
 std::string divide_digits(const std::string& da, const std::string& db, long w) {
     if (w <= 0) return "0";
     std::string q;
-    q.reserve(static_cast<std::size_t>(w));
     if (db.size() <= 8) {
-        long d = value_of(db), r = 0;
-        if (d == 0) return std::string(static_cast<std::size_t>(w), '0');
-        for (long i = 0; i < w; ++i) {
-            r = 10 * r + (i < static_cast<long>(da.size())
-                              ? digit_value(da[static_cast<std::size_t>(i)])
-                              : 0);
-            long digit = r / d;
-            q.push_back(static_cast<char>('0' + digit));
-            r -= digit * d;
-        }
+        long d = value_of(db);
+        q.assign(static_cast<std::size_t>(w), '0');
+        if (d != 0) short_divide(da.data(), static_cast<long>(da.size()), d, w, q.data());
         return q;
     }
+    q.reserve(static_cast<std::size_t>(w));
     std::string r;
     for (long i = 0; i < w; ++i) {
         r.push_back(i < static_cast<long>(da.size()) ? da[static_cast<std::size_t>(i)] : '0');
