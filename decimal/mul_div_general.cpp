@@ -1,6 +1,8 @@
 // Multiplication and division on digit text: the short paths keep a running value below ten
 // to the power 9, the long paths work on the digit characters. Used for operands that are
 // not plain numbers, by the integer quotient and as the reference for the fast paths.
+#include <cstdint>
+
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
 
@@ -63,13 +65,16 @@ std::string subtract_digits(const std::string& r, const std::string& d) {
 
 }  // namespace
 
+// The running value stays below 10 times the divisor, under 10 to the power 9: 32 bits, whose
+// division is the quicker one.
 void short_divide(const char* d, long n, long divisor, long w, char* q) {
-    long r = 0;
+    auto v = static_cast<std::uint32_t>(divisor);
+    std::uint32_t r = 0;
     for (long i = 0; i < w; ++i) {
-        r = 10 * r + (i < n ? digit_value(d[i]) : 0);
-        long digit = r / divisor;
+        r = 10 * r + static_cast<std::uint32_t>(i < n ? digit_value(d[i]) : 0);
+        std::uint32_t digit = r / v;
         q[i] = static_cast<char>('0' + digit);
-        r -= digit * divisor;
+        r -= digit * v;
     }
 }
 
