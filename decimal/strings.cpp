@@ -1,8 +1,6 @@
 // Forms of a decimal string: canonical and display forms, sign, zero test, order, parts,
 // the split form and the small helpers the digit algorithms share.
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "decimal/decimal.hpp"
@@ -46,12 +44,20 @@ struct Kept {
     bool negative;
 };
 
+// Whether [p, end) holds a point: a plain loop, which at a number's lengths costs less than
+// a library call.
+bool has_point(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p == '.') return true;
+    return false;
+}
+
 Kept canonical_bounds(const std::string& x) {
     std::size_t n = x.size(), s = n > 0 && x[0] == '-' ? 1 : 0, e = n;
     bool negative = s == 1;
     while (s < e && x[s] == '0') ++s;
     if (s < e && x[e - 1] == '.') --e;
-    if (s < e && std::memchr(x.data() + s, '.', e - s) != nullptr) {
+    if (s < e && has_point(x.data() + s, x.data() + e)) {
         while (e - s > 1 && x[e - 1] == '0') --e;
         if (x[e - 1] == '.') --e;
     }
