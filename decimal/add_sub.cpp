@@ -43,8 +43,8 @@ bool combine_short(const std::string& ta, const Scan& a, const std::string& tb, 
 }
 
 // The character path. Kept for the long results of division and roots: without it the
-// division loop of bench/ costs 3,133 instructions a step instead of 2,613, the root loop
-// 9,771 instead of 8,966.
+// division loop of bench/ costs 3,100 instructions a step instead of 2,608, the root loop
+// 9,506 instead of 8,744.
 
 // The canonical digits of a plain operand in place: whole digits [ip, ip + il), fraction
 // digits [fp, fp + fl), neither with a zero at its outer end.

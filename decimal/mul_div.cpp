@@ -48,8 +48,8 @@ void cut_keyed_fraction(std::string& b) {
 }
 
 // The exact product of two plain numbers of any length, on limbs. Kept for the long factors
-// of roots and remainders: without it the root loop of bench/ costs 12,960 instructions a
-// step instead of 8,966, the division loop 2,986 instead of 2,613.
+// of roots and remainders: without it the root loop of bench/ costs 12,650 instructions a
+// step instead of 8,744, the division loop 2,950 instead of 2,608.
 void multiply_long(const Digits& pa, const Digits& pb, bool minus, std::string& product) {
     std::uint32_t x[16], y[16], r[32];
     int nx = dec_detail::limbs_from_digits(pa.d, pa.n, 0, x);
@@ -107,7 +107,7 @@ void dec_mul(std::string& a, std::string& b, std::string& product) {
 }
 
 // Kept for the machine's divisions by a short number: without it the division loop of bench/
-// costs 2,895 instructions a step instead of 2,613, and -0.50 / 7 1,900 a call instead of 905.
+// costs 2,860 instructions a step instead of 2,608, and -0.50 / 7 1,809 a call instead of 903.
 // A longer divisor is left to the digit-text long division.
 void dec_div(std::string& a, std::string& b, std::string& quotient) {
     constexpr int longest_short_divisor = 8;  // as in the digit-text algorithm

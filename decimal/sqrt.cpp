@@ -3,8 +3,8 @@
 // root fits 128 bits and its square 256, so the search runs in binary: a double estimate good
 // to about 1e-16, then rounds that correct r by (m - r^2) / 2r computed in double, each
 // shrinking the error by that factor again, and a last exact check of r^2 <= m < (r+1)^2.
-// Kept for the machine's roots: without it the root loop of bench/ costs 127,613 instructions
-// a step instead of 8,966. Other operands go to the digit-pair method (sqrt_round.cpp), the
+// Kept for the machine's roots: without it the root loop of bench/ costs 128,877 instructions
+// a step instead of 8,744. Other operands go to the digit-pair method (sqrt_round.cpp), the
 // reference that tests/decimal holds this path to.
 #include <algorithm>
 #include <cmath>
