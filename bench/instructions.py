@@ -2,6 +2,7 @@
 """Instructions per step of each sample program, counted by callgrind.
 
     bench/instructions.py build/release [--steps 200000] [--only add,counter] [--no-references]
+        [--no-calls]
 
 lumokeys: each program runs twice in lumokeys under callgrind, from the same card as
 terminal_bench.py uses (read through the card dialog, M keyed as 1, the run started with V),
@@ -9,6 +10,8 @@ once for a few steps and once for many; the difference of the two counts over th
 of the steps is the cost of one step of the running program, start-up and shutdown cancelled
 out. bench_programs: its run, floor and straightforward step of each program (see
 bench_programs.cpp) for a fixed number of batches (LUMO_BENCH_BATCHES), counted the same way.
+bench_decimal: each operation and operand class of the library and of its peers, 1,000
+calls counted by callgrind (LUMO_BENCH_CALLS), ours beside the best peer.
 The counts repeat exactly from run to run, where times on a shared machine move by 20% or more.
 """
 import argparse
@@ -17,6 +20,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from terminal_bench import PROGRAMS, MachineFolder  # noqa: E402
@@ -84,6 +88,43 @@ def references(build):
               f"{ratio(per['run'], per['straight']):>14}", flush=True)
 
 
+CALLS = 1000  # calls of each operation counted by bench_decimal
+
+
+def decimal_calls(build):
+    """Instructions per call of bench_decimal's operations: ours and the best peer."""
+    program = os.path.join(build, "bin", "bench_decimal")
+    if not os.path.exists(program):
+        return
+    with tempfile.TemporaryDirectory(prefix="lumo-calls-") as folder:
+        run = subprocess.run(
+            ["valgrind", "--tool=callgrind", f"--callgrind-out-file={folder}/cg.%p", program],
+            env=dict(os.environ, LUMO_BENCH_CALLS=str(CALLS)), capture_output=True, text=True,
+            check=False, cwd=folder)
+        counts = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name)) as f:
+                text = f.read()
+            job = re.search(r"^desc: Trigger: Client Request: (\S+)", text, re.M)
+            total = re.search(r"^summary: (\d+)", text, re.M)
+            if job and total:
+                counts[job.group(1)] = int(total.group(1)) / CALLS
+    if run.returncode != 0 or not counts:
+        print(f"bench_decimal under callgrind failed:\n{run.stdout[-2000:]}{run.stderr[-2000:]}")
+        return
+    print(f"# bench_decimal under callgrind: instructions per call ({CALLS} calls), the text "
+          "operands read and the result written")
+    print(f"{'op':8}{'class':8}{'ours':>8}{'best peer':>11}  {'peer':9}{'ours/peer':>10}")
+    for job in sorted(j for j in counts if j.endswith("/ours")):
+        op, kind, _ = job.split("/")
+        peers = {j.split("/")[2]: n for j, n in counts.items()
+                 if j.startswith(f"{op}/{kind}/") and not j.endswith("/ours")}
+        best = min(peers, key=peers.get) if peers else None
+        ours = counts[job]
+        peer = f"{peers[best]:11.0f}  {best:9}{ours / peers[best]:10.2f}" if best else ""
+        print(f"{op:8}{kind:8}{ours:8.0f}{peer}", flush=True)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("build", nargs="?", default="build/release")
@@ -91,6 +132,8 @@ def main():
     ap.add_argument("--only", default=",".join(PROGRAMS))
     ap.add_argument("--no-references", action="store_true",
                     help="leave out bench_programs' run, floor and straightforward step")
+    ap.add_argument("--no-calls", action="store_true",
+                    help="leave out bench_decimal's instructions per call")
     args = ap.parse_args()
     if shutil.which("valgrind") is None:
         print("instructions: skipped, it needs valgrind")
@@ -108,6 +151,8 @@ def main():
         print(f"{name:10}{steps:9}{per_step:19.0f}{verdict}", flush=True)
     if not args.no_references and os.path.exists(os.path.join(build, "bin", "bench_programs")):
         references(build)
+    if not args.no_calls:
+        decimal_calls(build)
 
 
 if __name__ == "__main__":

@@ -13,10 +13,19 @@ const path = require('path');
 const { spawnSync } = require('child_process');
 
 const root = path.join(__dirname, '..');
-const binDir = process.argv[2] ||
+// Absolute: lumokeys is started in a machine folder of its own, not where this runs.
+const binDir = path.resolve(process.argv[2] ||
   [path.join(root, 'build/release/bin'), path.join(root, 'build/default/bin')]
-    .find((d) => fs.existsSync(path.join(d, 'lumokeys')));
+    .find((d) => fs.existsSync(path.join(d, 'lumokeys'))) || '.');
+if (!fs.existsSync(path.join(binDir, 'lumokeys'))) {
+  console.error(`page_bench: no lumokeys in ${binDir}`);
+  process.exit(2);
+}
 process.env.LUMO_BIN_DIR = binDir;
+// The machine folders of the native runs come from the same build's template.
+const templates = path.join(binDir, '..', 'machine_template.txt');
+if (!process.env.LUMO_TEMPLATE_LIST && fs.existsSync(templates))
+  process.env.LUMO_TEMPLATE_LIST = templates;
 const s = require(path.join(root, 'tests/web/page_support.cjs'));
 const f = require(path.join(root, 'tests/web/firefox_support.cjs'));
 

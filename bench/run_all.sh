@@ -5,7 +5,8 @@
 # TERMINAL_BENCH_ARGS passes options to the latter (--reps 1 ...).
 # Usage: bench/run_all.sh build/release
 set -euo pipefail
-build="${1:-build/release}"
+# Absolute, since the programs run in machine folders of their own.
+build="$(cd "${1:-build/release}" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
 for b in "$build"/bin/bench_*; do
   if [ -x "$b" ]; then "$b"; fi

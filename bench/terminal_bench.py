@@ -3,7 +3,7 @@
 and memory, each next to what it is compared with, measured in one run.
 
     bench/terminal_bench.py build/release [--reps 3] [--seconds 3] [--cpu N] [--idle 30]
-        [--motion 15] [--long-steps 10000000] [--long-headless] [--only programs,idle,long]
+        [--motion 15] [--long-steps 100000000] [--long-headless] [--only programs,idle,long]
 
 lumosim runs in a private tmux server (80 x 25) under pty_meter, which forwards both ways
 and logs every byte with its time; lumokeys (the headless calculator) runs the same programs
@@ -419,7 +419,8 @@ def measure_idle(build, idle_s, motion_s, pin):
 
 
 def measure_long_run(build, steps_wanted, on_terminal, pin):
-    """RSS sampled through a run of steps_wanted steps of the add loop (trace on disk)."""
+    """RSS sampled every 0.2 s through a run of the add loop until the trace on disk holds
+    steps_wanted steps, and the peak (VmHWM) of the run, read before the program is stopped."""
     parent = os.environ.get("LUMO_BENCH_DISK") or ("/var/tmp" if os.path.isdir("/var/tmp")
                                                     else None)
     folder = MachineFolder(build, 2, ["AV", "+", "V"], {}, parent=parent)
@@ -432,23 +433,26 @@ def measure_long_run(build, steps_wanted, on_terminal, pin):
             calc.load_card_and_start()
             pid = calc.pid
         else:
-            proc, script = headless(build, folder, steps_wanted, pin)
+            # No step limit: lumokeys is stopped like lumosim, so that it is still there to be
+            # asked for its peak.
+            proc, script = headless(build, folder, 10**12, pin)
             proc.stdin.write(script)
             proc.stdin.close()
             pid = proc.pid
         start = time.monotonic()
         while folder.trace_size() < steps_wanted * TRACE_LINE:
             if proc is not None and proc.poll() is not None:
-                break
+                sys.exit(f"terminal_bench: lumokeys ended with status {proc.returncode} "
+                         "before the long run's steps")
             samples.append((time.monotonic() - start, folder.trace_size() // TRACE_LINE,
                             proc_status(pid, "VmRSS")))
             time.sleep(0.2)
-            if time.monotonic() - start > 600:
+            if time.monotonic() - start > 1200:
                 break
-        hwm = proc_status(pid, "VmHWM") if os.path.exists(f"/proc/{pid}") else 0
+        elapsed = time.monotonic() - start
+        hwm = proc_status(pid, "VmHWM")
         if calc:
             calc.stop()
-        elapsed = time.monotonic() - start
         return {"samples": samples, "hwm_kb": hwm, "steps": folder.trace_size() // TRACE_LINE,
                 "seconds": elapsed}
     finally:
@@ -483,7 +487,8 @@ def main():
                     help="the CPU both calculators are pinned to; -1 for none")
     ap.add_argument("--idle", type=float, default=30.0)
     ap.add_argument("--motion", type=float, default=15.0)
-    ap.add_argument("--long-steps", type=int, default=10_000_000)
+    ap.add_argument("--long-steps", type=int, default=100_000_000,
+                    help="steps of the long memory run (the trace takes 96 bytes a step)")
     ap.add_argument("--long-headless", action="store_true",
                     help="run the long memory test in lumokeys instead of lumosim")
     ap.add_argument("--only", default="programs,idle,long")
@@ -544,12 +549,15 @@ def main():
     if "long" in only:
         on_terminal = not args.long_headless
         r = measure_long_run(build, args.long_steps, on_terminal, pin)
-        samples = r["samples"][2:] if len(r["samples"]) > 4 else r["samples"]
-        rss = [s[2] for s in samples if s[2] > 0] or [0]
+        # From the first sample of the running program on: the first ones may still be of the
+        # process starting up (or of the exec before it).
+        running = [s for s in r["samples"] if s[1] > 0 and s[2] > 0]
+        rss = [s[2] for s in running[1:]] or [0]
         print(f"{r['steps']} steps in {'lumosim' if on_terminal else 'lumokeys'} "
               f"({r['seconds']:.1f} s): RSS {rss[0] / 1024:.2f} MB at the start, "
-              f"{rss[-1] / 1024:.2f} MB at the end, range {(max(rss) - min(rss))} kB over "
-              f"{len(rss)} samples; VmHWM {r['hwm_kb'] / 1024:.1f} MB")
+              f"{rss[-1] / 1024:.2f} MB at the end, {min(rss) / 1024:.2f} to "
+              f"{max(rss) / 1024:.2f} MB over {len(rss)} samples every 0.2 s; "
+              f"VmHWM {r['hwm_kb'] / 1024:.1f} MB")
 
 
 if __name__ == "__main__":

@@ -1,60 +1,68 @@
-// Addition and subtraction of plain numbers: operands of at most 18 digits as 64-bit whole
-// numbers aligned at their points; longer ones straight on the characters, the two texts aligned
-// at their points and summed (or the smaller magnitude taken from the larger) from the right into
-// one buffer, which then loses its leading and trailing zeros. Other texts go to the digit-text
-// algorithms.
+// Addition and subtraction of plain numbers, read by the one scanner, with two fast paths:
+// operands of at most 18 digits as 64-bit whole numbers aligned at their points, and longer
+// ones straight on the characters (the texts aligned at their points and summed, or the
+// smaller magnitude taken from the larger, from the right into one buffer). Other texts go to
+// the digit-text algorithms (add_sub_general.cpp), the reference that tests/decimal holds
+// both paths to.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
-#include "decimal/plain_number.hpp"
-#include "decimal/short_number.hpp"
+#include "decimal/number_scan.hpp"
+#include "decimal/number_write.hpp"
 
 namespace {
 
-// A plain operand seen in place: integer digits [ip, ip + il), fraction digits [fp, fp + fl).
+using dec_detail::Scan;
+using dec_detail::value_of;
+
+// The 64-bit path. Kept for the machine's commonest step and the display forms: without it
+// the add loop of bench/ costs 1,012 instructions a step instead of 987, and 12345.00 + " 1"
+// 659 a call instead of 571 (bench/README.md, "Fast paths"). Both operands scaled to the same
+// decimals; false when that would take one past 18 digits.
+bool combine_short(const std::string& ta, const Scan& a, const std::string& tb, const Scan& b,
+                   bool subtract, std::string& out) {
+    constexpr int max_digits = 18;  // the sum of two stays below 2 to the power 64
+    int f = std::max(a.decimals, b.decimals);
+    int sa = f - a.decimals, sb = f - b.decimals;
+    if (digit_count(a) + sa > max_digits || digit_count(b) + sb > max_digits) return false;
+    std::uint64_t x = value_of(ta, a) * dec_detail::power_of_ten(sa);
+    std::uint64_t y = value_of(tb, b) * dec_detail::power_of_ten(sb);
+    bool nb = b.negative != subtract;
+    if (a.negative == nb) {
+        std::uint64_t r = x + y;
+        dec_detail::write_short(out, a.negative && r != 0, r, f);
+    } else if (x >= y) {
+        dec_detail::write_short(out, a.negative && x != y, x - y, f);
+    } else {
+        dec_detail::write_short(out, nb, y - x, f);
+    }
+    return true;
+}
+
+// The character path. Kept for the long results of division and roots: without it the
+// division loop of bench/ costs 3,100 instructions a step instead of 2,608, the root loop
+// 9,506 instead of 8,744.
+
+// The canonical digits of a plain operand in place: whole digits [ip, ip + il), fraction
+// digits [fp, fp + fl), neither with a zero at its outer end.
 struct Operand {
-    bool negative = false;
-    bool canonical = false;
-    const char* ip = nullptr;
-    const char* fp = nullptr;
-    int il = 0, fl = 0;
+    bool negative;
+    const char* ip;
+    const char* fp;
+    int il, fl;
 };
 
-bool read_operand(const std::string& s, Operand& x) {
-    const char* c = s.data();
-    const char* end = c + s.size();
-    while (c < end && *c == ' ') ++c;
-    bool blanks = c != s.data();
-    x.negative = c < end && *c == '-';
-    if (x.negative) ++c;
-    const char* body = c;
-    const char* point = nullptr;
-    if (!dec_detail::find_point(body, end, point)) return false;
-    x.ip = body;
-    x.il = static_cast<int>((point ? point : end) - body);
-    x.fp = point ? point + 1 : end;
-    x.fl = static_cast<int>(end - x.fp);
-    // Leading zeros stripped: a canonical body starts with a non-zero digit or the point,
-    // or is the single "0"; a fraction ends with a non-zero digit.
-    std::size_t len = static_cast<std::size_t>(end - body);
-    x.canonical = !blanks && len > 0 &&
-                  (body[0] != '0' ? (!point || (x.fl > 0 && end[-1] != '0')) : len == 1);
-    return true;
+Operand digits_of(const std::string& s, const Scan& x) {
+    return {x.negative, s.data() + x.begin, s.data() + x.dot + 1, x.whole, x.decimals};
 }
 
 // Magnitude order of two operands.
 int compare_magnitude(const Operand& a, const Operand& b) {
-    const char* ai = a.ip;
-    int al = a.il;
-    while (al > 0 && *ai == '0') ++ai, --al;
-    const char* bi = b.ip;
-    int bl = b.il;
-    while (bl > 0 && *bi == '0') ++bi, --bl;
-    if (al != bl) return al < bl ? -1 : 1;
-    int c = std::memcmp(ai, bi, static_cast<std::size_t>(al));
+    if (a.il != b.il) return a.il < b.il ? -1 : 1;
+    int c = std::memcmp(a.ip, b.ip, static_cast<std::size_t>(a.il));
     if (c != 0) return c < 0 ? -1 : 1;
     int n = std::max(a.fl, b.fl);
     for (int i = 0; i < n; ++i) {
@@ -113,8 +121,8 @@ char* sum_digits(const Operand& a, const Operand& b, char* point) {
     return q;
 }
 
-// |a| - |b| for |a| >= |b|, laid out like sum_digits; w is the longer integer part.
-char* difference_digits(const Operand& a, const Operand& b, int w, char* point) {
+// |a| - |b| for |a| > |b| (so a has at least as many whole digits), laid out like sum_digits.
+char* difference_digits(const Operand& a, const Operand& b, char* point) {
     int borrow = 0;
     int common = std::min(a.fl, b.fl);
     if (a.fl >= b.fl) {
@@ -134,28 +142,19 @@ char* difference_digits(const Operand& a, const Operand& b, int w, char* point) 
     char* q = point;
     const char* ae = a.ip + a.il;
     const char* be = b.ip + b.il;
-    int overlap = std::min(a.il, b.il);
-    for (int k = 1; k <= overlap; ++k) {
+    int k = 1;
+    for (; k <= b.il; ++k) {
         int v = ae[-k] - be[-k] - borrow;
         borrow = v < 0;
         *--q = static_cast<char>('0' + (borrow ? v + 10 : v));
     }
-    int k = overlap + 1;
-    if (a.il >= b.il) {
-        for (; k <= a.il && borrow; ++k) {
-            int v = ae[-k] - '0' - 1;
-            borrow = v < 0;
-            *--q = static_cast<char>('0' + (borrow ? v + 10 : v));
-        }
-        q -= a.il - k + 1;
-        copy_run(q, ae - a.il, a.il - k + 1);
-        k = a.il + 1;
-    }
-    for (; k <= w; ++k) {  // leading zeros of a longer subtrahend
-        int v = (k <= a.il ? ae[-k] - '0' : 0) - (k <= b.il ? be[-k] - '0' : 0) - borrow;
+    for (; k <= a.il && borrow; ++k) {
+        int v = ae[-k] - '0' - 1;
         borrow = v < 0;
         *--q = static_cast<char>('0' + (borrow ? v + 10 : v));
     }
+    q -= a.il - k + 1;
+    copy_run(q, ae - a.il, a.il - k + 1);
     return q;
 }
 
@@ -189,106 +188,32 @@ void combine(const Operand& a, const Operand& b, bool subtract, std::string& out
         out.assign(1, '0');
         return;
     }
-    char* p = c > 0 ? difference_digits(a, b, w, point) : difference_digits(b, a, w, point);
+    char* p = c > 0 ? difference_digits(a, b, point) : difference_digits(b, a, point);
     write_result(out, c > 0 ? a.negative : nb, p, point, end);
 }
 
-// Operands come back canonical; a zero keeps its minus only where the sign rules leave it.
-// The canonical text lies inside the operand's own: from its first significant digit (or
-// its point, when the whole part is zeros) to its last significant fraction digit (or the
-// end of the whole part), with the "-" written just before it, so it is cut out in place.
-void put_back(std::string& s, const Operand& x, bool keep_minus) {
-    if (x.canonical && !x.negative) return;
-    const char* whole_end = x.ip + x.il;
-    const char* begin = x.ip;
-    while (begin < whole_end && *begin == '0') ++begin;
-    const char* end = x.fp + x.fl;
-    while (end > x.fp && end[-1] == '0') --end;
-    bool fraction = end > x.fp;
-    if (begin == whole_end && !fraction) {
-        dec_detail::assign_zero(s, x.negative && keep_minus);
-        return;
+// a + b or a - b; false, with nothing changed, when an operand is not a plain number.
+bool combine_plain(std::string& a, std::string& b, bool subtract, std::string& out) {
+    Scan x, y;
+    if (!dec_detail::scan_number(a, true, x) || !dec_detail::scan_number(b, true, y)) return false;
+    if (!combine_short(a, x, b, y, subtract, out)) {
+        constexpr std::size_t longest = dec_detail::max_plain_chars;
+        if (a.size() > longest || b.size() > longest) return false;
+        combine(digits_of(a, x), digits_of(b, y), subtract, out);
     }
-    if (!fraction)
-        end = whole_end;
-    else if (begin == whole_end)
-        begin = x.fp - 1;  // the point leads, as in ".5"
-    auto from = static_cast<std::size_t>(begin - s.data());
-    auto to = static_cast<std::size_t>(end - s.data());
-    if (x.negative) s[--from] = '-';  // the sign, a blank or a zero stood there
-    s.resize(to);
-    if (from > 0) s.erase(0, from);
-}
-
-// Whether both texts may be short numbers: a long one is not read twice.
-bool short_sizes(const std::string& a, const std::string& b) {
-    return a.size() <= dec_detail::max_short_chars && b.size() <= dec_detail::max_short_chars;
-}
-
-// Both operands short: the sum or difference of the two whole numbers scaled to the same
-// decimals. False when scaling would take one past 18 digits.
-bool combine_short(const dec_detail::Short& a, const dec_detail::Short& b, bool subtract,
-                   std::string& out) {
-    int f = std::max(a.decimals, b.decimals);
-    int sa = f - a.decimals, sb = f - b.decimals;
-    if (a.digits + sa > dec_detail::max_short_digits ||
-        b.digits + sb > dec_detail::max_short_digits)
-        return false;
-    std::uint64_t x = a.v * dec_detail::power_of_ten(sa), y = b.v * dec_detail::power_of_ten(sb);
-    bool nb = b.negative != subtract;
-    if (a.negative == nb) {
-        std::uint64_t r = x + y;
-        dec_detail::write_short(out, a.negative && r != 0, r, f);
-    } else if (x >= y) {
-        dec_detail::write_short(out, a.negative && x != y, x - y, f);
-    } else {
-        dec_detail::write_short(out, nb, y - x, f);
-    }
+    // Operands come back canonical; a zero keeps its minus only where the sign rules of the
+    // digit-text algorithms leave it.
+    dec_detail::put_back(a, x, !subtract && x.negative && !y.negative);
+    dec_detail::put_back(b, y, !x.negative && y.negative);
     return true;
-}
-
-bool readable(const std::string& a, const std::string& b, Operand& x, Operand& y) {
-    return a.size() <= static_cast<std::size_t>(dec_detail::max_plain_chars) &&
-           b.size() <= static_cast<std::size_t>(dec_detail::max_plain_chars) &&
-           read_operand(a, x) && read_operand(b, y);
 }
 
 }  // namespace
 
 void dec_add(std::string& a, std::string& b, std::string& sum) {
-    dec_detail::Short sx, sy;
-    if (short_sizes(a, b) && dec_detail::read_short(a, true, sx) &&
-        dec_detail::read_short(b, true, sy) && combine_short(sx, sy, false, sum)) {
-        dec_detail::put_back_short(a, sx, sx.negative && !sy.negative);
-        dec_detail::put_back_short(b, sy, !sx.negative && sy.negative);
-        return;
-    }
-    Operand x, y;
-    if (!readable(a, b, x, y)) {
-        dec_detail::add_general(a, b, sum);
-        return;
-    }
-    combine(x, y, false, sum);
-    bool keep_a = x.negative && !y.negative, keep_b = !x.negative && y.negative;
-    put_back(a, x, keep_a);
-    put_back(b, y, keep_b);
+    if (!combine_plain(a, b, false, sum)) dec_detail::add_general(a, b, sum);
 }
 
 void dec_sub(std::string& a, std::string& b, std::string& difference) {
-    dec_detail::Short sx, sy;
-    if (short_sizes(a, b) && dec_detail::read_short(a, true, sx) &&
-        dec_detail::read_short(b, true, sy) && combine_short(sx, sy, true, difference)) {
-        dec_detail::put_back_short(a, sx, false);
-        dec_detail::put_back_short(b, sy, !sx.negative && sy.negative);
-        return;
-    }
-    Operand x, y;
-    if (!readable(a, b, x, y)) {
-        dec_detail::sub_general(a, b, difference);
-        return;
-    }
-    combine(x, y, true, difference);
-    bool keep_b = !x.negative && y.negative;
-    put_back(a, x, false);
-    put_back(b, y, keep_b);
+    if (!combine_plain(a, b, true, difference)) dec_detail::sub_general(a, b, difference);
 }

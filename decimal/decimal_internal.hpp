@@ -46,13 +46,15 @@ void sub_general(std::string& a, std::string& b, std::string& difference);
 void mul_general(std::string& a, std::string& b, std::string& product);
 void div_general(std::string& a, std::string& b, std::string& quotient);
 void sqrt_general(std::string& x, std::string& root);
-// The canonical form and the order step by step, as the reference of the quicker forms.
-void normalize_general(std::string& x);
-int compare_general(const std::string& a, const std::string& b);
 
 // Quotient digits of the digit text da divided by the divisor digits db: exactly w digits
 // (leading zeros included); the remainder is discarded.
 std::string divide_digits(const std::string& da, const std::string& db, long w);
+
+// The short division of divide_digits (a divisor of at most 8 digits, not zero): the first w
+// digits of d[0..n) (zeros beyond its end, any other character counted as 0) over divisor,
+// exactly w quotient digits into q.
+void short_divide(const char* d, long n, long divisor, long w, char* q);
 
 // A key read by a series without waiting; true when it is ESC.
 bool escape_pressed();

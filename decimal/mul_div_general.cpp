@@ -1,6 +1,8 @@
 // Multiplication and division on digit text: the short paths keep a running value below ten
 // to the power 9, the long paths work on the digit characters. Used for operands that are
 // not plain numbers, by the integer quotient and as the reference for the fast paths.
+#include <cstdint>
+
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
 
@@ -63,23 +65,29 @@ std::string subtract_digits(const std::string& r, const std::string& d) {
 
 }  // namespace
 
+// The running value stays below 10 times the divisor, under 10 to the power 9: 32 bits, whose
+// division is the quicker one.
+void short_divide(const char* d, long n, long divisor, long w, char* q) {
+    auto v = static_cast<std::uint32_t>(divisor);
+    std::uint32_t r = 0;
+    for (long i = 0; i < w; ++i) {
+        r = 10 * r + static_cast<std::uint32_t>(i < n ? digit_value(d[i]) : 0);
+        std::uint32_t digit = r / v;
+        q[i] = static_cast<char>('0' + digit);
+        r -= digit * v;
+    }
+}
+
 std::string divide_digits(const std::string& da, const std::string& db, long w) {
     if (w <= 0) return "0";
     std::string q;
-    q.reserve(static_cast<std::size_t>(w));
     if (db.size() <= 8) {
-        long d = value_of(db), r = 0;
-        if (d == 0) return std::string(static_cast<std::size_t>(w), '0');
-        for (long i = 0; i < w; ++i) {
-            r = 10 * r + (i < static_cast<long>(da.size())
-                              ? digit_value(da[static_cast<std::size_t>(i)])
-                              : 0);
-            long digit = r / d;
-            q.push_back(static_cast<char>('0' + digit));
-            r -= digit * d;
-        }
+        long d = value_of(db);
+        q.assign(static_cast<std::size_t>(w), '0');
+        if (d != 0) short_divide(da.data(), static_cast<long>(da.size()), d, w, q.data());
         return q;
     }
+    q.reserve(static_cast<std::size_t>(w));
     std::string r;
     for (long i = 0; i < w; ++i) {
         r.push_back(i < static_cast<long>(da.size()) ? da[static_cast<std::size_t>(i)] : '0');

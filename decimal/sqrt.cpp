@@ -3,13 +3,17 @@
 // root fits 128 bits and its square 256, so the search runs in binary: a double estimate good
 // to about 1e-16, then rounds that correct r by (m - r^2) / 2r computed in double, each
 // shrinking the error by that factor again, and a last exact check of r^2 <= m < (r+1)^2.
+// Kept for the machine's roots: without it the root loop of bench/ costs 128,877 instructions
+// a step instead of 8,744. Other operands go to the digit-pair method (sqrt_round.cpp), the
+// reference that tests/decimal holds this path to.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
-#include "decimal/plain_number.hpp"
+#include "decimal/number_scan.hpp"
+#include "decimal/number_write.hpp"
 #include "decimal/wide.hpp"
 
 namespace {
@@ -56,40 +60,39 @@ void dec_sqrt(std::string& x, std::string& root) {
     if (!x.empty() && x[0] == ' ') {
         std::size_t first = std::min(x.find_first_not_of(' '), x.size());
         if (first < x.size() && x[first] == '-') {
-            dec_detail::assign_error(root);
+            assign_error(root);
             return;
         }
         x.erase(0, first);
     }
-    dec_detail::Plain p;
-    if (!dec_detail::parse_plain(x, false, p)) {
-        dec_detail::sqrt_general(x, root);
+    Scan s;
+    if (x.size() > static_cast<std::size_t>(max_plain_chars) || !scan_number(x, false, s)) {
+        sqrt_general(x, root);
         return;
     }
-    if (p.negative) {
-        dec_detail::assign_error(root);
+    if (s.negative) {
+        assign_error(root);
         return;
     }
-    if (p.n == 0) {
+    if (is_zero(s)) {
         root.assign(1, '0');
-        if (!p.canonical) x.assign(1, '0');
+        put_back(x, s, false);
         return;
     }
+    Digits p;
+    take_digits(x, s, p);
     int e = p.e;
     int digits = std::max({static_cast<int>(dec_precision), e / 2 + 1, 1});
     if (digits > max_root_digits) {
-        dec_detail::sqrt_general(x, root);
+        sqrt_general(x, root);
         return;
     }
     int first = e >= 0 ? e / 2 : -((-e + 1) / 2);  // power of ten of the root's first digit
     int last = first - digits + 1;
     int k = (e - p.n + 1) - 2 * last;  // m = the operand times ten to the power -2 last
     U256 m = k >= 0 ? from_digits(p.d, p.n, k) : from_digits(p.d, p.n + k, 0);
-    char text[40];
-    int len = to_chars(integer_sqrt(m), text);
-    while (len > 1 && text[len - 1] == '0') --len, ++last;
-    char buf[40 + 2 * dec_detail::max_plain_chars];
-    root.assign(buf, static_cast<std::size_t>(
-                         dec_detail::write_canonical(buf, false, text, len, last + len - 1)));
-    if (!p.canonical) dec_detail::assign_canonical(x, false, p);
+    char text[38];
+    put_38(integer_sqrt(m), text);
+    write_digits(root, false, text, 38, last);
+    put_back(x, s, false);
 }

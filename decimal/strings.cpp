@@ -1,12 +1,10 @@
 // Forms of a decimal string: canonical and display forms, sign, zero test, order, parts,
 // the split form and the small helpers the digit algorithms share.
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "decimal/decimal.hpp"
 #include "decimal/decimal_internal.hpp"
-#include "decimal/short_number.hpp"
 
 int dec_precision = 30;
 
@@ -36,80 +34,45 @@ PrecisionGuard::~PrecisionGuard() {
 
 using namespace dec_detail;
 
-namespace dec_detail {
-
-void normalize_general(std::string& x) {
-    bool negative = !x.empty() && x[0] == '-';
-    if (negative) x.erase(0, 1);
-    strip_leading_zeros(x);
-    if (x.find('.') != std::string::npos) strip_trailing_zeros(x);
-    if (negative && x != "0") x.insert(0, 1, '-');
-}
-
-int compare_general(const std::string& a, const std::string& b) {
-    std::string ca = (!a.empty() && a[0] == '.') ? "0" + a : a;
-    std::string cb = (!b.empty() && b[0] == '.') ? "0" + b : b;
-    bool na = dec_is_negative(ca), nb = dec_is_negative(cb);
-    if (na != nb) return na ? -1 : 1;
-    if (ca == cb) return 0;
-    long pa = point_pos(ca), pb = point_pos(cb);
-    long wa = pa ? pa : static_cast<long>(ca.size()) + 1;
-    long wb = pb ? pb : static_cast<long>(cb.size()) + 1;
-    int r = (wb > wa || (wa == wb && ca.compare(cb) < 0)) ? -1 : 1;
-    return na ? -r : r;
-}
-
-}  // namespace dec_detail
-
 namespace {
 
-// Whether [p, p + n) holds a point, eight characters at a time: (v - 1...) & ~v & 80...
-// is not zero exactly when some byte of v is zero, that is, some character the point.
-bool has_point(const char* p, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p + i, 8);
-        v ^= 0x2E2E2E2E2E2E2E2Eull;
-        if ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) return true;
-    }
-    for (; i < n; ++i)
-        if (p[i] == '.') return true;
-    return false;
-}
-
-}  // namespace
-
-namespace {
-
-// The steps of normalize_general worked out as the bounds [s, e) of what stays: leading zeros
-// go (and then a point left at the end), and when a point is left the zeros after it at the
-// end go, and then the point if it is last; nothing left is "0".
+// The steps of the canonical form worked out as the bounds [s, e) of what stays: a "-" is set
+// aside, the leading zeros go (and then a point left at the end), and when a point is left the
+// zeros at the end go (never the first character left), and then the point if it is last.
 struct Kept {
     std::size_t s, e;
     bool negative;
 };
+
+// Whether [p, end) holds a point: a plain loop, which at a number's lengths costs less than
+// a library call.
+bool has_point(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p == '.') return true;
+    return false;
+}
 
 Kept canonical_bounds(const std::string& x) {
     std::size_t n = x.size(), s = n > 0 && x[0] == '-' ? 1 : 0, e = n;
     bool negative = s == 1;
     while (s < e && x[s] == '0') ++s;
     if (s < e && x[e - 1] == '.') --e;
-    if (s < e && has_point(x.data() + s, e - s)) {
+    if (s < e && has_point(x.data() + s, x.data() + e)) {
         while (e - s > 1 && x[e - 1] == '0') --e;
         if (x[e - 1] == '.') --e;
     }
     return {s, e, negative};
 }
 
-// Keeps [s, e) of x, with the "-" written just before it when negative: one cut in place.
+// x keeps [s, e), with the "-" written just before it: one cut in place. Nothing left is "0";
+// what is left never begins with "0", so the "-" always goes back.
 void keep(std::string& x, Kept k) {
     if (k.s == k.e) {
         x.assign(1, '0');
         return;
     }
     if (k.negative) x[--k.s] = '-';
-    if (k.e < x.size()) x.resize(k.e);
+    x.resize(k.e);
     if (k.s > 0) x.erase(0, k.s);
 }
 
@@ -119,58 +82,19 @@ void dec_normalize(std::string& x) {
     keep(x, canonical_bounds(x));
 }
 
-namespace {
-
-// The display form of a plain number of up to 20 characters, found in one pass and cut out
-// in place: from the first significant digit (or the zero before a leading point) to the last
-// one that is not a trailing zero of the fraction. False, with x unchanged, for other texts.
-bool format_short(std::string& x) {
-    if (x.size() > max_short_chars) return false;
-    char* text = x.data();
-    const char* c = text;
-    // The loops stop at the terminating null character, or at one inside the text.
-    bool negative = *c == '-';
-    c += negative;
-    const char* body = c;
-    while (*c == '0') ++c;
-    const char* first = c;
-    while (digit_of(*c) <= 9) ++c;
-    const char* last = c;
-    if (*c == '.')
-        for (++c; digit_of(*c) <= 9; ++c)
-            if (*c != '0') last = c + 1;
-    if (c != text + x.size()) return false;
-    if (first == last) {  // no significant digit: zero, without a sign
-        assign_zero(x, false);
-        return true;
-    }
-    bool zero_before = *first == '.' && first > body;
-    if (zero_before) --first;
-    auto at = static_cast<std::size_t>(negative), length = static_cast<std::size_t>(last - first);
-    if (first != text + at) {
-        move_down(text + at, first, length);
-        if (negative) text[0] = '-';
-    }
-    x.erase(at + length);
-    if (!zero_before && text[at] == '.') x.insert(at, 1, '0');
-    return true;
-}
-
-}  // namespace
-
-// The display form: canonical with a "0" before a leading point. When a zero stood before
-// that point it is kept instead of cut away and put back.
+// The display form: canonical with a "0" before a leading point, where a zero that stood
+// before the point is kept rather than cut away and put back.
 void dec_format(std::string& x) {
-    if (format_short(x)) return;
     Kept k = canonical_bounds(x);
-    std::size_t body = k.negative ? 1 : 0;
-    bool zero_before = k.s < k.e && x[k.s] == '.' && k.s > body;
+    bool point_first = k.s < k.e && x[k.s] == '.';
+    bool zero_before = point_first && k.s > (k.negative ? 1u : 0u);
     if (zero_before) --k.s;
     keep(x, k);
     if (zero_before) return;
+    // On what is left (a text that is no number can leave "-." after a leading "0").
     if (x.size() >= 2 && x[0] == '-' && x[1] == '.') {
         x.insert(1, 1, '0');
-    } else if (!x.empty() && x[0] == '.') {
+    } else if (x[0] == '.') {
         x.insert(0, 1, '0');
     }
 }
@@ -200,17 +124,37 @@ bool dec_is_zero(const std::string& x) {
                        [](char c) { return c == '0' || c == '-' || c == '.' || c == ' '; });
 }
 
-// Order by integer width first, then by character code; a leading point counts as "0.".
-// Texts without a leading point are compared as they stand, with no copies.
+namespace {
+
+// The order of the characters of ("0" when zero_a) a and ("0" when zero_b) b: -1, 0 or +1.
+int text_order(std::string_view a, bool zero_a, std::string_view b, bool zero_b) {
+    if (zero_a == zero_b) {
+        int c = a.compare(b);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    if (zero_b) return -text_order(b, true, a, false);
+    if (b.empty() || b[0] < '0') return 1;  // the "0" in front of a decides
+    if (b[0] > '0') return -1;
+    return text_order(a, false, b.substr(1), false);
+}
+
+}  // namespace
+
+// Order by integer width first, then by character code; an operand that begins with the
+// point is read as if a "0" stood in front of it (without making that text).
 int dec_compare(const std::string& a, const std::string& b) {
-    if ((!a.empty() && a[0] == '.') || (!b.empty() && b[0] == '.')) return compare_general(a, b);
+    bool za = !a.empty() && a[0] == '.', zb = !b.empty() && b[0] == '.';
     bool na = dec_is_negative(a), nb = dec_is_negative(b);
     if (na != nb) return na ? -1 : 1;
-    if (a == b) return 0;
     long pa = point_pos(a), pb = point_pos(b);
-    long wa = pa ? pa : static_cast<long>(a.size()) + 1;
-    long wb = pb ? pb : static_cast<long>(b.size()) + 1;
-    int r = (wb > wa || (wa == wb && a.compare(b) < 0)) ? -1 : 1;
+    long wa = za ? 2 : pa ? pa : static_cast<long>(a.size()) + 1;
+    long wb = zb ? 2 : pb ? pb : static_cast<long>(b.size()) + 1;
+    int r = wb > wa ? -1 : 1;  // texts of different widths are never the same
+    if (wa == wb) {
+        int order = text_order(a, za, b, zb);
+        if (order == 0) return 0;
+        r = order;
+    }
     return na ? -r : r;
 }
 

@@ -1,13 +1,12 @@
-// Whole numbers of up to 256 bits for the fast paths of division and square root, where a
-// quotient or root of at most 38 digits fits 128 bits: digit text in and out, and the few
-// operations the double-guided searches need.
+// Whole numbers of up to 256 bits for the square root, where a root of at most 38 digits fits
+// 128 bits and its square 256: digit text in and out, and the few operations the
+// double-guided search needs.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
-#include "decimal/plain_number.hpp"
+#include "decimal/number_write.hpp"
 
 namespace dec_detail {
 
@@ -86,48 +85,8 @@ inline u128 double_to_u128(double d) {
     return (static_cast<u128>(hi) << 64) + static_cast<u64>(rest > 0 ? rest : 0);
 }
 
-// a * b, both below 2^128.
-inline U256 multiply(u128 a, u128 b) {
-    u64 a0 = static_cast<u64>(a), a1 = static_cast<u64>(a >> 64);
-    u64 b0 = static_cast<u64>(b), b1 = static_cast<u64>(b >> 64);
-    u128 p00 = static_cast<u128>(a0) * b0, p01 = static_cast<u128>(a0) * b1,
-         p10 = static_cast<u128>(a1) * b0, p11 = static_cast<u128>(a1) * b1;
-    U256 r;
-    r.w[0] = static_cast<u64>(p00);
-    u128 mid = (p00 >> 64) + static_cast<u64>(p01) + static_cast<u64>(p10);
-    r.w[1] = static_cast<u64>(mid);
-    u128 up = (mid >> 64) + (p01 >> 64) + (p10 >> 64) + static_cast<u64>(p11);
-    r.w[2] = static_cast<u64>(up);
-    r.w[3] = static_cast<u64>((up >> 64) + static_cast<u64>(p11 >> 64));
-    return r;
-}
-
-inline u128 low128(const U256& x) {
-    return (static_cast<u128>(x.w[1]) << 64) | x.w[0];
-}
-
 // m = the digit characters d[0..n) followed by zeros zeros.
 inline U256 from_digits(const char* d, int n, int zeros) {
-    static constexpr u64 pow10[20] = {1ull,
-                                      10ull,
-                                      100ull,
-                                      1000ull,
-                                      10000ull,
-                                      100000ull,
-                                      1000000ull,
-                                      10000000ull,
-                                      100000000ull,
-                                      1000000000ull,
-                                      10000000000ull,
-                                      100000000000ull,
-                                      1000000000000ull,
-                                      10000000000000ull,
-                                      100000000000000ull,
-                                      1000000000000000ull,
-                                      10000000000000000ull,
-                                      100000000000000000ull,
-                                      1000000000000000000ull,
-                                      10000000000000000000ull};
     U256 m;
     for (int i = 0; i < n; i += 19) {
         int len = std::min(19, n - i);
@@ -135,50 +94,18 @@ inline U256 from_digits(const char* d, int n, int zeros) {
         int k = 0;
         for (; k + 8 <= len; k += 8) chunk = chunk * 100000000ull + parse8(d + i + k);
         for (; k < len; ++k) chunk = chunk * 10 + static_cast<u64>(d[i + k] - '0');
-        mul_add(m, pow10[len], chunk);
+        mul_add(m, power_of_ten(len), chunk);
     }
-    for (; zeros > 0; zeros -= 19) mul_add(m, pow10[std::min(19, zeros)], 0);
+    for (; zeros > 0; zeros -= 19) mul_add(m, power_of_ten(std::min(19, zeros)), 0);
     return m;
 }
 
-// The 24 digits of v (below 10 to the power 20), leading zeros included, in three
-// independent 8-digit chunks.
-inline void put_24(u64 v, char* out) {
-    u64 chunk[3] = {v / 10000000000000000ull, (v / 100000000ull) % 100000000ull, v % 100000000ull};
-    for (int i = 0; i < 3; ++i) {
-        u64 hi = chunk[i] / 10000, lo = chunk[i] % 10000;
-        std::memcpy(out + 8 * i, digit_pairs + 2 * (hi / 100), 2);
-        std::memcpy(out + 8 * i + 2, digit_pairs + 2 * (hi % 100), 2);
-        std::memcpy(out + 8 * i + 4, digit_pairs + 2 * (lo / 100), 2);
-        std::memcpy(out + 8 * i + 6, digit_pairs + 2 * (lo % 100), 2);
-    }
-}
-
-// Number of decimal digits of v (1 for 0).
-inline int digit_count(u64 v) {
-    int n = 1;
-    for (u64 p = 10; n < 20 && v >= p; p *= 10) ++n;
-    return n;
-}
-
-// Decimal characters of r without leading zeros; returns the length.
-inline int to_chars(u128 r, char* out) {
+// The 38 digits of r (below 10 to the power 38), leading zeros included.
+inline void put_38(u128 r, char* out) {
     constexpr u64 ten19 = 10000000000000000000ull;
-    char tmp[24];
-    if (r < ten19) {
-        u64 v = static_cast<u64>(r);
-        int n = digit_count(v);
-        put_24(v, tmp);
-        copy_small(out, tmp + 24 - n, static_cast<std::size_t>(n));
-        return n;
-    }
-    u64 hi = static_cast<u64>(r / ten19), lo = static_cast<u64>(r % ten19);
-    int n = digit_count(hi);
-    put_24(hi, tmp);
-    copy_small(out, tmp + 24 - n, static_cast<std::size_t>(n));
-    put_24(lo, tmp);
-    copy_small(out + n, tmp + 5, 19);
-    return n + 19;
+    char* p = out + 38;
+    put_digits_back(p, static_cast<u64>(r % ten19), 19);
+    put_digits_back(p, static_cast<u64>(r / ten19), 19);
 }
 
 }  // namespace dec_detail

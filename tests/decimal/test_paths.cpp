@@ -79,14 +79,15 @@ TEST(DecimalPaths, FastPathsAgreeWithDigitText) {
 }
 
 // The 64-bit paths of sums and products take operands of up to 18 digits and products of up
-// to 19; around those limits, with the forms a running calculator hands over (trailing zeros
-// of a cut result, the blank of a keyed number, zeros with a sign), every result and operand
-// must be the digit-text algorithm's.
+// to 19, the quick division divisors of up to 8; around those limits, with the forms a running
+// calculator hands over (trailing zeros of a cut result, the blank of a keyed number, zeros
+// with a sign), every result and operand must be the digit-text algorithm's.
 TEST(DecimalPaths, ShortOperandsAgreeWithDigitText) {
     const Pair pairs[] = {
         {"add", dec_add, dec_detail::add_general},
         {"sub", dec_sub, dec_detail::sub_general},
         {"mul", dec_mul, dec_detail::mul_general},
+        {"div", dec_div, dec_detail::div_general},
     };
     // 18 and 19 digits (two of 19 nines overflow 64 bits when added), 20 digits, the forms a
     // running calculator hands over, zeros however written.
@@ -102,6 +103,10 @@ TEST(DecimalPaths, ShortOperandsAgreeWithDigitText) {
                                             ".9999999999999999999",
                                             "18446744073709551615",
                                             "4294967296",
+                                            "99999999",
+                                            "-12345678",
+                                            "123456789",
+                                            ".00000007",
                                             "12345.00",
                                             "-0.50",
                                             " 1",
@@ -127,7 +132,8 @@ TEST(DecimalPaths, ShortOperandsAgreeWithDigitText) {
             std::string a = edge ? edges[i / n_edges] : random_plain(rng, digits(rng));
             std::string b = edge ? edges[i % n_edges] : random_plain(rng, digits(rng));
             if (!edge && coin(rng) == 0) b.insert(0, 1, ' ');
-            if (!edge && coin(rng) == 0 && std::string(pair.name) != "mul") a.insert(0, 1, ' ');
+            bool sum = std::string(pair.name) == "add" || std::string(pair.name) == "sub";
+            if (!edge && coin(rng) == 0 && sum) a.insert(0, 1, ' ');
             std::string a1 = a, b1 = b, a2 = a, b2 = b, r1 = "x", r2 = "y";
             pair.fast(a1, b1, r1);
             pair.general(a2, b2, r2);
@@ -166,32 +172,64 @@ TEST(DecimalPaths, SquareRootEndsOnEveryText) {
     }
 }
 
-TEST(DecimalPaths, NormalizeAndCompareAgreeWithTheStepByStepForms) {
+// The canonical form step by step as its rule reads: the reference of dec_normalize, which
+// works it out as the bounds of what stays and cuts once.
+void normalize_as_written(std::string& x) {
+    bool negative = !x.empty() && x[0] == '-';
+    if (negative) x.erase(0, 1);
+    std::size_t zeros = x.find_first_not_of('0');
+    x.erase(0, zeros == std::string::npos ? x.size() : zeros);
+    if (!x.empty() && x.back() == '.') x.pop_back();
+    if (x.empty()) x = "0";
+    if (x.find('.') != std::string::npos) {
+        while (x.size() > 1 && x.back() == '0') x.pop_back();
+        if (x.back() == '.') x.pop_back();
+        if (x.empty()) x = "0";
+    }
+    if (negative && x != "0") x.insert(0, 1, '-');
+}
+
+// The order as its rule reads, with the "0" put in front of a leading point as a text: the
+// reference of dec_compare, which reads it so without making that text.
+int compare_as_written(const std::string& a, const std::string& b) {
+    std::string ca = (!a.empty() && a[0] == '.') ? "0" + a : a;
+    std::string cb = (!b.empty() && b[0] == '.') ? "0" + b : b;
+    bool na = dec_is_negative(ca), nb = dec_is_negative(cb);
+    if (na != nb) return na ? -1 : 1;
+    if (ca == cb) return 0;
+    std::size_t pa = ca.find('.'), pb = cb.find('.');
+    std::size_t wa = pa == std::string::npos ? ca.size() + 1 : pa + 1;
+    std::size_t wb = pb == std::string::npos ? cb.size() + 1 : pb + 1;
+    int r = (wb > wa || (wa == wb && ca.compare(cb) < 0)) ? -1 : 1;
+    return na ? -r : r;
+}
+
+TEST(DecimalPaths, FormsAndOrderAgreeWithTheRulesAsWritten) {
     std::mt19937 rng(1969);
-    const std::string odd[] = {"",    "-",     ".",       "-.",  "0.",          "-0.",
-                               "00.", "-00.0", ".000",    "-.0", "1.2.0",       " 5",
-                               "5 ",  "--5",   "error! ", "0-",  "-000120.0100"};
+    const std::string odd[] = {"",    "-",     ".",       "-.",  "0.",           "-0.",
+                               "00.", "-00.0", ".000",    "-.0", "1.2.0",        " 5",
+                               "5 ",  "--5",   "error! ", "0-",  "-000120.0100", ".",
+                               "0",   ".5",    "0.5",     "-.5", "-0.5",         "."};
     std::vector<std::string> texts(std::begin(odd), std::end(odd));
     for (int i = 0; i < 20000; ++i) texts.push_back(random_text(rng));
     for (const std::string& t : texts) {
-        std::string quick = t, general = t;
-        dec_normalize(quick);
-        dec_detail::normalize_general(general);
-        ASSERT_EQ(quick, general) << "'" << t << "'";
+        std::string general = t, normalized = t;
+        normalize_as_written(general);
+        dec_normalize(normalized);
+        ASSERT_EQ(normalized, general) << "'" << t << "'";
         // The display form: the canonical one with a zero before a leading point.
-        std::string shown = t;
-        dec_format(shown);
         if (general.size() >= 2 && general[0] == '-' && general[1] == '.')
             general.insert(1, 1, '0');
         else if (!general.empty() && general[0] == '.')
             general.insert(0, 1, '0');
+        std::string shown = t;
+        dec_format(shown);
         ASSERT_EQ(shown, general) << "'" << t << "'";
     }
     for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
         const std::string &a = texts[i], &b = texts[i + 1];
-        ASSERT_EQ(dec_compare(a, b), dec_detail::compare_general(a, b))
-            << "'" << a << "' '" << b << "'";
-        ASSERT_EQ(dec_compare(a, a), dec_detail::compare_general(a, a)) << "'" << a << "'";
+        ASSERT_EQ(dec_compare(a, b), compare_as_written(a, b)) << "'" << a << "' '" << b << "'";
+        ASSERT_EQ(dec_compare(a, a), compare_as_written(a, a)) << "'" << a << "'";
     }
 }
 
