@@ -12,6 +12,7 @@
 
 #include "core/core.hpp"
 #include "platform/double_text.hpp"
+#include "platform/file_lines.hpp"
 #include "platform/platform.hpp"
 #include "screen/screen.hpp"
 #include "screen/screen_positions.hpp"
@@ -312,21 +313,6 @@ class Reader {
     std::map<std::string, int> seen_;  // item, line
 };
 
-// The file's lines, without their ends; the text after the last line end comes last.
-std::vector<std::string_view> lines_of(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r' && end != std::string_view::npos)
-            line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 void check_heading(std::string_view first) {
     if (first == state_file_heading) return;
     std::string_view prefix = state_file_heading.substr(0, state_file_heading.rfind(' ') + 1);
@@ -414,7 +400,7 @@ std::string state_file_text(const SavedMachine& s) {
 }
 
 std::optional<SavedMachine> read_state_file_text(std::string_view text, StateFileProblem& problem) {
-    std::vector<std::string_view> lines = lines_of(text);
+    std::vector<std::string> lines = split_text_lines(text);
     SavedMachine s;
     Reader reader(s);
     int number = 1;

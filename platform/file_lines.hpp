@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumo {
@@ -42,6 +43,9 @@ struct FileLines {
 // Opens the file as open_for_reading does (a regular file only, never waited on) and reads it
 // within the bounds.
 FileLines read_file_lines(const std::string& path, const LineBounds& bounds);
+
+// Text already in memory split into lines by the same rule, all of them.
+std::vector<std::string> split_text_lines(std::string_view text);
 
 // A size for a message: "64 KiB", "1 MiB", or the bytes ("1048577 bytes").
 std::string byte_size_text(std::uint64_t bytes);

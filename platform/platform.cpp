@@ -2,8 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace lumo {
+
+double local_time_of_day() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+           static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 void Platform::put_cell(int row, int col, std::uint8_t ch, std::uint8_t attr) {
     if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) return;

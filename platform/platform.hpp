@@ -73,6 +73,10 @@ class MachineEvents {
     virtual void picture_loaded(const std::string& file) = 0;
 };
 
+// The time-of-day clock of the back ends that run in real time: seconds since local midnight,
+// to the nanosecond.
+double local_time_of_day();
+
 class Platform {
   public:
     virtual ~Platform() = default;

@@ -4,20 +4,6 @@
 
 namespace lumo {
 
-std::vector<std::string> split_text_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::optional<std::vector<std::string>> read_text_lines(const std::string& path, bool* cut) {
     FileLines file =
         read_file_lines(path, {max_text_lines, max_text_line_bytes, max_text_file_bytes});

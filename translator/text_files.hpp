@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lines.hpp"
+
 namespace lumo {
 
 // How much of a text file is read, so that a huge or binary file costs bounded memory and
@@ -26,10 +28,6 @@ inline constexpr std::uint64_t max_text_file_bytes = 16 * 1024 * 1024;
 // a read error part-way, a file too large to be read, which gives no line).
 std::optional<std::vector<std::string>> read_text_lines(const std::string& path,
                                                         bool* cut = nullptr);
-
-// Splits bytes already in memory into lines, all of them (the line ends as read_text_lines
-// takes them).
-std::vector<std::string> split_text_lines(const std::string& bytes);
 
 void write_line(std::ostream& out, const std::string& line);
 

@@ -198,12 +198,7 @@ void BrowserPlatform::tone(double hz, double seconds) {
 }
 
 double BrowserPlatform::time_of_day() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm local{};
-    localtime_r(&ts.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           static_cast<double>(ts.tv_nsec) / 1e9;
+    return local_time_of_day();
 }
 
 void BrowserPlatform::mouse_interrupt(int& ax, int& bx, int& cx, int& dx) {

@@ -6,6 +6,7 @@
 #include "core/core.hpp"
 #include "core/machine.hpp"
 #include "platform/cp437.hpp"
+#include "platform/file_lines.hpp"
 
 namespace lumo {
 
@@ -15,21 +16,6 @@ constexpr std::size_t longest_step = 3;
 constexpr std::size_t register_values = 6;  // D/ D E/ E F/ F
 constexpr std::size_t shown_length = 24;
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";  // what some editors put first
-
-// The lines as the card reader takes them: LF or CR LF ends them, a last line without one
-// counts.
-std::vector<std::string> card_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t from = 0; from < text.size();) {
-        std::size_t end = text.find('\n', from);
-        std::string line = text.substr(from, end == std::string::npos ? end : end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        if (end == std::string::npos) break;
-        from = end + 1;
-    }
-    return lines;
-}
 
 // Up to three characters that a program's step can hold; an empty step is a gap.
 bool is_step(const std::string& line, const std::string& keys) {
@@ -88,7 +74,7 @@ UploadedCard take_uploaded_card(std::string_view file) {
     if (file.substr(0, utf8_mark.size()) == utf8_mark) file.remove_prefix(utf8_mark.size());
     if (file.find('\0') != std::string_view::npos) return refused(CardRefusal::binary);
     std::string bytes = card_bytes_of(file);
-    std::vector<std::string> lines = card_lines(bytes);
+    std::vector<std::string> lines = split_text_lines(bytes);
     if (std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); }))
         return refused(CardRefusal::empty);
     // The program part: steps up to a marker line ("#0", "#1"); after 120 steps the next

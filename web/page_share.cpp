@@ -18,6 +18,7 @@
 
 #include "cards/card_format.hpp"
 #include "core/machine.hpp"
+#include "platform/file_lines.hpp"
 #include "web/page_machine.hpp"
 
 namespace lumo {
@@ -98,18 +99,6 @@ bool is_register_value(const std::string& v) {
     return digits <= most_register_digits;
 }
 
-std::vector<std::string> lines_of(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-        std::size_t end = bytes.find('\n', from);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(from, end - from));
-        from = end + 1;
-    }
-    return lines;
-}
-
 // "" when the card's lines are a full card as the machine writes one, else what is wrong.
 std::string card_problem(const std::vector<std::string>& lines) {
     std::size_t n = 0;
@@ -156,7 +145,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumo_page_take_share_code(const char
     text.remove_prefix(share_version.size());
     std::string bytes;
     if (text.size() > most_code_length || !decode(text, bytes)) return hand_over("damaged");
-    std::vector<std::string> lines = lines_of(bytes);
+    std::vector<std::string> lines = split_text_lines(bytes);
     if (std::string problem = card_problem(lines); !problem.empty()) return hand_over(problem);
     // Taken apart whole as the card dialog reads a card, so that a damaged code changes
     // nothing.

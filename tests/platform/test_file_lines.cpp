@@ -117,5 +117,21 @@ TEST(FileLines, SizesAreToldInTheirLargestWholeUnit) {
     EXPECT_EQ(byte_size_text(1000), "1000 bytes");
 }
 
+TEST(SplitTextLines, EitherLineEndAndALastLineWithoutOne) {
+    using Lines = std::vector<std::string>;
+    const std::pair<std::string, Lines> cases[] = {
+        {"", {}},
+        {"A+\r\nS\r\n", {"A+", "S"}},
+        {"A+\nS\n", {"A+", "S"}},
+        {"A+\r\nS", {"A+", "S"}},  // no line end after the last line
+        {"A+\nS\r\n", {"A+", "S"}},
+        {"\r\n\r\n", {"", ""}},  // empty lines count
+        {"\n", {""}},
+        {"a\rb\n", {"a\rb"}},  // a lone CR is no line end
+        {"end\r", {"end"}},    // a CR at the very end, as a file's last line
+    };
+    for (const auto& [bytes, lines] : cases) EXPECT_EQ(split_text_lines(bytes), lines);
+}
+
 }  // namespace
 }  // namespace lumo

@@ -76,20 +76,5 @@ TEST(OutputName, CutAtTheFirstPointUnlessItIsTheFirstCharacter) {
     for (const auto& [typed, expected] : cases) EXPECT_EQ(output_name(typed), expected) << typed;
 }
 
-TEST(SplitTextLines, EitherLineEndAndALastLineWithoutOne) {
-    using Lines = std::vector<std::string>;
-    const std::pair<std::string, Lines> cases[] = {
-        {"", {}},
-        {"A+\r\nS\r\n", {"A+", "S"}},
-        {"A+\nS\n", {"A+", "S"}},
-        {"A+\r\nS", {"A+", "S"}},  // no line end after the last line
-        {"A+\nS\r\n", {"A+", "S"}},
-        {"\r\n\r\n", {"", ""}},  // empty lines count
-        {"\n", {""}},
-        {"a\rb\n", {"a\rb"}},  // a lone CR is no line end
-    };
-    for (const auto& [bytes, lines] : cases) EXPECT_EQ(split_text_lines(bytes), lines);
-}
-
 }  // namespace
 }  // namespace lumo

@@ -90,9 +90,18 @@ async function launchKillable() {
 // A browser context whose window shows the whole canvas (a click is made where a person
 // would see the cell); its storage starts empty. Its language is Italian, the machine's own,
 // unless the test asks for another (locale).
-function newContext(browser, options = {}) {
-  return browser.newContext({ viewport: { width: 1280, height: 1000 }, acceptDownloads: true,
-                              locale: 'it-IT', ...options });
+// Headless Chromium never promises to keep a page's storage, and the page says so at its
+// first save, a line that moves the machine down while a test may be clicking: the context
+// is a browser that promises (a test of the refusal says otherwise in a script of its own).
+async function newContext(browser, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 1000 },
+                                             acceptDownloads: true, locale: 'it-IT', ...options });
+  await context.addInitScript(() => {
+    if (!navigator.storage) return;
+    navigator.storage.persisted = async () => true;
+    navigator.storage.persist = async () => true;
+  });
+  return context;
 }
 
 // The server and browser that a test file's tests share, started before them and closed after
