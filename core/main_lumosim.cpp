@@ -64,8 +64,9 @@ bool terminal_shows_no_picture() {
 // One session on a back end: start-up, the machine taken back from lumo.sta, the main loop.
 // A switch-off clears the machine; a signal (or the end of the text mode's input) ends it as
 // the key "O" does but keeps it for the next start, and so does a fault that ends the program.
+// True for a switch-off.
 template <class BackEnd>
-void run_session(lumo::Machine& m, BackEnd& back_end, lumo::MachineKeeping& keeping,
+bool run_session(lumo::Machine& m, BackEnd& back_end, lumo::MachineKeeping& keeping,
                  const std::function<void()>& started = {}) {
     back_end.on_signal = [](int signal) { throw StopSignal{signal}; };
     try {
@@ -74,12 +75,13 @@ void run_session(lumo::Machine& m, BackEnd& back_end, lumo::MachineKeeping& keep
         if (started) started();
         lumo::main_loop(m);
         lumo::keep_machine(m, keeping);  // switched off: nothing is kept
+        return true;
     } catch (const StopSignal&) {
-        if (!m.ended) {
-            back_end.on_signal = [](int) {};
-            lumo::keep_machine(m, keeping);
-            lumo::shut_down(m, lumo::ShutdownWay::key_o);
-        }
+        if (m.ended) return true;
+        back_end.on_signal = [](int) {};
+        lumo::keep_machine(m, keeping);
+        lumo::shut_down(m, lumo::ShutdownWay::key_o);
+        return false;
     } catch (const std::exception&) {
         lumo::keep_machine(m, keeping);  // the back end still here
         throw;
@@ -95,8 +97,8 @@ void run_as_text(lumo::Machine& m, lumo::MachineKeeping& keeping) {
     text.beep_line = report.words("bip", "beep");
     text.on_present = [&report] { report.tell_changes(); };
     text.on_key = [&report](const std::string& key) { return report.key_read(key); };
-    run_session(m, text, keeping, [&report] { report.tell_start(); });
-    report.tell_end();
+    bool switched_off = run_session(m, text, keeping, [&report] { report.tell_start(); });
+    report.tell_end(switched_off);
     text.events = nullptr;
     text.close();
 }

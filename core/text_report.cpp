@@ -125,8 +125,12 @@ void TextReport::tell_start() {
     say(words("F1 aiuto, = registri, F10 spegne", "F1 help, = registers, F10 switches off"));
 }
 
-void TextReport::tell_end() {
-    say(words("calcomera spenta", "machine off"));
+void TextReport::tell_end(bool switched_off) {
+    if (switched_off)
+        say(words("calcomera spenta", "machine off"));
+    else
+        say(words("calcomera lasciata, ripresa alla prossima partenza",
+                  "machine left, taken back at the next start"));
 }
 
 void TextReport::tape_line(std::string_view cp437, bool entry) {

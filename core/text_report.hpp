@@ -45,7 +45,9 @@ class TextReport : public MachineEvents {
     // works.
     bool key_read(const std::string& pc_key);
     // The machine is switched off.
-    void tell_end();
+    // The last line: switched off, or left (a signal, a closed terminal, the end of the keys)
+    // with the machine kept for the next start.
+    void tell_end(bool switched_off);
 
     // The lines of "=": the registers that are not zero (name and text), then the timer.
     std::vector<std::string> register_lines() const;

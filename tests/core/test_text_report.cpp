@@ -231,8 +231,10 @@ TEST_F(TextReportTest, AnUnknownKeyBeepsAndSwitchingOffIsTheLastLine) {
     start();
     EXPECT_EQ(session({"!", fkey(10)}), (std::vector<std::string>{"bip", "SPEGNI"}));
     EXPECT_TRUE(m.ended);
-    report->tell_end();
+    report->tell_end(true);
     EXPECT_EQ(lines.back(), "calcomera spenta");
+    report->tell_end(false);
+    EXPECT_EQ(lines.back(), "calcomera lasciata, ripresa alla prossima partenza");
 }
 
 // In English the report's texts have English beside them; the machine's own (the tape, the

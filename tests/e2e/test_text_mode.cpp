@@ -292,8 +292,9 @@ TEST(TextMode, ADumbTerminalStartsTheTextMode) {
     EXPECT_EQ(lumosim.lines().back(), "calcomera spenta");
 }
 
-// Ctrl-C ends it as SPEGNI does, the settings saved; the end of a pipe's keys too.
-TEST(TextMode, CtrlCAndTheEndOfAPipeSwitchOffAndSave) {
+// Ctrl-C ends it with the settings saved, keeping the machine for the next start as a closed
+// terminal does; the end of a pipe's keys too. Only a switch-off clears it.
+TEST(TextMode, CtrlCAndTheEndOfAPipeKeepTheMachineAndSave) {
     MachineFolder folder;
     {
         PtyProgram lumosim(folder, {"--text"});
@@ -302,17 +303,19 @@ TEST(TextMode, CtrlCAndTheEndOfAPipeSwitchOffAndSave) {
         ASSERT_TRUE(lumosim.read_lines(3)) << lumosim.output();
         lumosim.type("\x03");
         EXPECT_EQ(lumosim.wait_exit(), 0);
-        EXPECT_EQ(lumosim.lines().back(), "calcomera spenta");
+        EXPECT_EQ(lumosim.lines().back(), "calcomera lasciata, ripresa alla prossima partenza");
     }
     EXPECT_EQ(folder.read("lumo.inf"), " 3 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+    EXPECT_TRUE(folder.exists("lumo.sta")) << "the machine kept for the next start";
     lumo::test::RunResult r = lumo::test::run_program(
         {std::string(LUMO_BIN_DIR) + "/lumosim", "--text"}, folder.machine(), "2+\x1b[D");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "calcomera accesa: DECIMALI 3, REG OFF, PRG OFF, BLOC UNLOCK\n"
               "F1 aiuto, = registri, F10 spegne\nbattuto: 2\n2   +\nDECIMALI 2\n"
-              "calcomera spenta\n");
+              "calcomera lasciata, ripresa alla prossima partenza\n");
     EXPECT_EQ(folder.read("lumo.inf"), " 2 \r\nOFF\r\nOFF\r\nUNLOCK\r\n");
+    EXPECT_TRUE(folder.exists("lumo.sta"));
 }
 
 }  // namespace
