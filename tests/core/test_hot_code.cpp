@@ -45,10 +45,14 @@ class HotCodeTest : public CoreTest {
         m.pf = &pf;
         CoreTest::TearDown();
     }
+    // A death test's child runs the test again from its start, machine folder and all, and
+    // dies before it removes that folder: it makes it inside this test's, which goes at the end.
+    lumo::testing::ScopedEnv children_folder() { return {"TMPDIR", dir.c_str()}; }
 };
 
 TEST_F(HotCodeTest, AWaitInsideAnInstructionStopsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto tmp = children_folder();
     for (const PlantedWait& w : planted_waits) {
         SCOPED_TRACE(w.name);
         use_waiting_beep(w.wait);
@@ -59,6 +63,7 @@ TEST_F(HotCodeTest, AWaitInsideAnInstructionStopsTheProgram) {
 
 TEST_F(HotCodeTest, AWaitInsideARunningProgramsInstructionStopsIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto tmp = children_folder();
     program({"AV", "111", "111", "111", "111", "111", "111", "111", "111", "S"});
     use_waiting_beep(planted_waits[0].wait);
     EXPECT_DEATH(press("V"), "sleep reached in code that must never wait");

@@ -238,7 +238,9 @@ TEST_F(Installed, TheDebianPackagePassesLintianAndWorksFromUsr) {
         if (e.path().extension() == ".deb") deb = e.path();
     ASSERT_FALSE(deb.empty()) << made.out;
 
-    Outcome lint = shell("lintian '" + deb.string() + "'", scratch.path());
+    // lintian leaves a file of its cache in its TMPDIR: the scratch folder's, which goes.
+    Outcome lint = shell("TMPDIR='" + scratch.path().string() + "' lintian '" + deb.string() + "'",
+                         scratch.path());
     std::istringstream findings(lint.out + lint.err);
     for (std::string line; std::getline(findings, line);)
         EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
