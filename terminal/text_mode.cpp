@@ -9,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/files.hpp"
 #include "terminal/editor_copies.hpp"

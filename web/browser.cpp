@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "platform/file_tail.hpp"
 #include "platform/frame.hpp"
